@@ -1,0 +1,30 @@
+# Shared by scripts/play and scripts/test: installs what the build needs from
+# Debian's packages, only when something is missing.
+# shellcheck shell=bash
+
+BRISKO_PACKAGES=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+                 qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core)
+
+brisko_install_missing() {
+    local missing=() p
+    for p in "${BRISKO_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "These Debian packages are missing: ${missing[*]}" >&2
+            echo "Run as root: apt-get update && apt-get install -y ${missing[*]}" >&2
+            exit 1
+        fi
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq || true
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+brisko_jobs() { nproc 2>/dev/null || echo 2; }

@@ -1,0 +1,276 @@
+// The headless windowing layer the game is written against: scene objects with
+// exact single-precision geometry, a fixed drawing order, text boxes whose change
+// event runs inside the write, push buttons with keyboard focus, menu items,
+// timers on a deterministic millisecond clock and a small Host interface.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+class Scene;
+class SceneObject;
+
+struct Rect {
+    float left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+enum class Kind { Sprite, Shape, Label, TextBox, Button, PicturePanel };
+
+enum class Align { Left, Center };
+
+struct Font {
+    std::string name;
+    float points = 0;
+    bool bold = false;
+    bool italic = false;
+};
+
+using Rgb = std::uint32_t;  // 0xRRGGBB
+
+// A geometry property held exactly as assigned. Writing it reports the change
+// to the scene so the front end can repaint what moved.
+class FloatProp {
+  public:
+    FloatProp(SceneObject& owner, float v) : owner_(owner), v_(v) {}
+    FloatProp(const FloatProp&) = delete;
+    operator float() const { return v_; }
+    float value() const { return v_; }
+    FloatProp& operator=(float v);
+    FloatProp& operator=(const FloatProp& o) { return *this = o.v_; }
+
+  private:
+    SceneObject& owner_;
+    float v_;
+};
+
+class BoolProp {
+  public:
+    BoolProp(SceneObject& owner, bool v) : owner_(owner), v_(v) {}
+    BoolProp(const BoolProp&) = delete;
+    operator bool() const { return v_; }
+    BoolProp& operator=(bool v);
+    BoolProp& operator=(const BoolProp& o) { return *this = o.v_; }
+
+  private:
+    SceneObject& owner_;
+    bool v_;
+};
+
+// Caption of a label or button, or the text of a text box. For a text box the
+// change handler runs synchronously inside the write, and only when the text
+// actually changes.
+class StringProp {
+  public:
+    explicit StringProp(SceneObject& owner, std::string v = {}) : owner_(owner), v_(std::move(v)) {}
+    StringProp(const StringProp&) = delete;
+    operator const std::string&() const { return v_; }
+    operator std::string_view() const { return v_; }
+    const std::string& str() const { return v_; }
+    StringProp& operator=(std::string v);
+    StringProp& operator=(const char* v) { return *this = std::string(v); }
+    StringProp& operator=(const StringProp& o) { return *this = o.v_; }
+    bool operator==(const std::string& s) const { return v_ == s; }
+    bool operator==(const char* s) const { return v_ == s; }
+    std::function<void()> onChange;
+
+  private:
+    SceneObject& owner_;
+    std::string v_;
+};
+
+// One named rectangle of the window. Every kind shares this shape; the kind
+// decides how the front end draws it.
+class SceneObject {
+  public:
+    SceneObject(Scene& scene, std::string name, Kind kind, float left, float top, float width, float height,
+                bool visible);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    Kind kind() const { return kind_; }
+    Scene& scene() const { return scene_; }
+    Rect rect() const { return {Left, Top, Width, Height}; }
+
+    FloatProp Left, Top, Width, Height;
+    BoolProp Visible;
+    StringProp Caption;  // labels and buttons
+    StringProp Text;     // text boxes
+
+    // Look, fixed at creation.
+    std::string picture;           // asset file of a sprite or picture panel
+    Rgb foreColor = 0x000000;      // text colour; fill colour of a shape
+    Rgb backColor = 0xFFFFFF;      // label, text box and button background
+    bool transparentBack = false;  // label drawn without its background
+    Align align = Align::Left;
+    Font font;
+    int z = -1;  // drawing order: 0 is the front-most object
+
+    // Buttons only.
+    bool focusable = false;
+    std::function<void()> onClick;
+    std::function<void(std::int16_t)> onKeyPress;
+    std::function<void()> onLostFocus;
+
+    void SetFocus();
+
+  private:
+    friend class FloatProp;
+    friend class BoolProp;
+    friend class StringProp;
+    Scene& scene_;
+    std::string name_;
+    Kind kind_;
+};
+
+// A fixed-size family of objects addressed by index, from 0 unless the family
+// says otherwise (the level menu counts from 1).
+template <class T>
+class Family {
+  public:
+    explicit Family(int base = 0) : base_(base) {}
+    T& operator[](int i) {
+        if (i < base_ || i - base_ >= static_cast<int>(items_.size()))
+            throw std::out_of_range("no member " + std::to_string(i) + " in this family");
+        return *items_[static_cast<std::size_t>(i - base_)];
+    }
+    const T& operator[](int i) const { return const_cast<Family&>(*this)[i]; }
+    int size() const { return static_cast<int>(items_.size()); }
+    int first() const { return base_; }
+    int last() const { return base_ + size() - 1; }
+    void add(std::unique_ptr<T> p) { items_.push_back(std::move(p)); }
+
+  private:
+    int base_;
+    std::vector<std::unique_ptr<T>> items_;
+};
+
+class MenuItem {
+  public:
+    MenuItem(Scene& scene, std::string name, std::string caption, std::string shortcut, bool enabled, MenuItem* parent);
+    const std::string& name() const { return name_; }
+    const std::string& caption() const { return caption_; }
+    const std::string& shortcut() const { return shortcut_; }  // "Ctrl+N" or empty
+    bool separator() const { return caption_ == "-"; }
+    MenuItem* parent() const { return parent_; }
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    std::function<void()> onClick;
+    // Choosing the item: runs its handler if it is enabled and has one.
+    void choose();
+
+  private:
+    Scene& scene_;
+    std::string name_, caption_, shortcut_;
+    bool enabled_;
+    MenuItem* parent_;
+};
+
+// What the game asks of the window system.
+class Host {
+  public:
+    virtual ~Host() = default;
+    virtual void MsgBox(const std::string& caption, const std::string& text) = 0;
+    virtual void Quit() = 0;
+    virtual void SetWindowSize(float widthTwips, float heightTwips) = 0;
+};
+
+// The owner of every object: lookup by name, drawing order, focus and the
+// record of what changed since the front end last painted.
+class Scene {
+  public:
+    void add(SceneObject& o) { objects_.push_back(&o); }
+    void addMenu(MenuItem& m) { menus_.push_back(&m); }
+    const std::vector<SceneObject*>& objects() const { return objects_; }
+    const std::vector<MenuItem*>& menus() const { return menus_; }
+    SceneObject* find(const std::string& name) const;
+    MenuItem* findMenu(const std::string& name) const;
+
+    // Front-to-back names; every object must appear exactly once.
+    void setDrawingOrder(const std::vector<std::string>& frontToBack);
+    // Objects sorted back to front, the order in which they are painted.
+    std::vector<SceneObject*> backToFront() const;
+
+    SceneObject* focus() const { return focus_; }
+    void setFocus(SceneObject* o);
+    // Focus order of the buttons, first to last.
+    std::vector<SceneObject*> focusOrder;
+
+    // Change tracking for drawing: the version grows with every change that
+    // can be seen; dirty rectangles are the old and new places of visible
+    // objects that changed, in twips.
+    std::uint64_t version() const { return version_; }
+    std::uint64_t menuVersion() const { return menuVersion_; }
+    std::vector<Rect> takeDirty();
+
+  private:
+    friend class FloatProp;
+    friend class BoolProp;
+    friend class StringProp;
+    friend class MenuItem;
+    void geometryChanged(SceneObject& o, const Rect& before, bool wasVisible);
+    void contentChanged(SceneObject& o);
+    void visibilityLost(SceneObject& o);
+
+    std::vector<SceneObject*> objects_;
+    std::vector<MenuItem*> menus_;
+    SceneObject* focus_ = nullptr;
+    std::uint64_t version_ = 0, menuVersion_ = 0;
+    std::vector<Rect> dirty_;
+};
+
+class Clock;
+
+class Timer {
+  public:
+    Timer(Clock& clock, std::string name, int interval, bool enabled);
+    Timer(const Timer&) = delete;
+    const std::string& name() const { return name_; }
+    int Interval() const { return interval_; }
+    bool Enabled() const { return enabled_; }
+    // Enabling a stopped timer starts its interval afresh; enabling a running
+    // one changes nothing. Disabling stops its further ticks.
+    void setEnabled(bool e);
+    std::int64_t due() const { return due_; }
+    std::function<void()> onTimer;
+
+  private:
+    friend class Clock;
+    Clock& clock_;
+    std::string name_;
+    int interval_;
+    bool enabled_;
+    std::int64_t due_ = 0;
+};
+
+// A virtual millisecond clock. Timers due at the same millisecond fire in the
+// order they were added.
+class Clock {
+  public:
+    std::int64_t now() const { return now_; }
+    void add(Timer& t) { timers_.push_back(&t); }
+    const std::vector<Timer*>& timers() const { return timers_; }
+    // Fires every tick that falls due up to and including `t`, earliest first.
+    void advanceTo(std::int64_t t);
+    void advanceBy(std::int64_t ms) { advanceTo(now_ + ms); }
+    // As advanceTo, but a timer that has fallen more than one interval behind
+    // fires once and is rescheduled from `t`, never in a burst.
+    void catchUpTo(std::int64_t t);
+    // The earliest due time of an enabled timer, or -1 when none runs.
+    std::int64_t nextDue() const;
+
+  private:
+    void run(std::int64_t t, bool coalesce);
+    std::vector<Timer*> timers_;
+    std::int64_t now_ = 0;
+};
+
+}  // namespace forms

@@ -1,0 +1,141 @@
+// Start-up, the timer switches, the interlude and the level reset.
+#include "game/frmBrisko.h"
+#include "game/readout.h"
+
+namespace brisko {
+
+void frmBrisko::Form_Load() {
+    lblPause.Top = 2500;
+    lblPause.Left = 1900;
+    lblPause.Height = 1900;
+    lblPause.Width = 6600;
+
+    // The family sizes the loops below and every later loop rely on.
+    bunnyzmax = 5;
+    bunnysmax = 4;
+    platmax = 10;
+    ladmax = 1;
+    madmax = 1;
+    switchmax = 3;
+
+    Roundoff();
+    pose = kFacingRight;
+
+    for (counter = 0; counter <= 6; ++counter) {
+        acornframe[static_cast<std::size_t>(counter)] = 1;
+        acorn[counter].Top = 15000;
+        acorn[counter].Left = 15000;
+        moveacorns(counter, 1, 0);
+    }
+
+    clicker.Top = 10000;
+    txtnuts.Text = "20";
+
+    pictitle.Top = 0;
+    pictitle.Left = 0;
+    pictitle.Width = 9000;
+    pictitle.Height = 9000;
+    pictitle.Visible = true;
+
+    Width = 9000;
+    Height = 8700;
+    host.SetWindowSize(Width, Height);
+
+    // The design text is "0", so this lays out level 1 behind the title card.
+    txtLevel.Text = "1";
+}
+
+void frmBrisko::TimeOn() {
+    tmrmove.setEnabled(true);
+    tmracorns.setEnabled(true);
+    tmrbunnyz.setEnabled(true);
+    tmrbunnys.setEnabled(true);
+}
+
+void frmBrisko::TimeOff() {
+    tmrmove.setEnabled(false);
+    tmracorns.setEnabled(false);
+    tmrbunnyz.setEnabled(false);
+    tmrbunnys.setEnabled(false);
+}
+
+void frmBrisko::delay() {
+    gameover.Visible = false;
+    lblPause.Visible = false;
+    TimeOff();
+    for (SceneObject* o : {&blood, &sixpack, &end1, &end2, &end3, &intro, &picempty}) o->Visible = false;
+
+    const auto level = ReadStrict(txtLevel.Text);
+    if (level && *level == 2) picempty.Visible = true;
+
+    picblue.Visible = true;
+    picblue.Top = 0;
+    picblue.Left = 0;
+    picblue.Height = 10000;
+    picblue.Width = 10000;
+
+    lblbiglevel.Visible = true;
+    lblbiglevel.Caption = "LEVEL " + WriteSigned(ToWide(ReadLenient(txtLevel.Text)));
+
+    for (SceneObject* o : {&txtnuts, &txtlives, &txtLevel, &txtScore, &lblnuts, &lbllives, &lblLevel, &lblScore})
+        o->Visible = false;
+
+    lblbiglevel.Left = 300;
+    lblbiglevel.Top = 1000;
+    lblbiglevel.Width = 8500;
+    lblbiglevel.Height = 2200;
+
+    cmdgo.Visible = true;
+    cmdgo.SetFocus();
+}
+
+void frmBrisko::hideall() {
+    lblPause.Visible = false;
+
+    bunnys[0].Visible = false;
+    bunnys[0].Height = 600;
+    bunnys[0].Width = 600;
+
+    for (SceneObject* o : {&gameover, &intro, &picempty, &blood, &sixpack, &end1, &end2, &end3}) o->Visible = false;
+    sixpack.Left = -5000;
+
+    jumpcount = 0;
+    pose = kFacingRight;
+
+    for (int i = 4; i <= platmax; ++i) {
+        plat[i].Top = -5000;
+        plat[i].Left = -5000;
+        plat[i].Visible = true;
+    }
+    for (int i = 0; i <= ladmax; ++i) {
+        lad[i].Top = -6000;
+        lad[i].Left = -6000;
+    }
+    for (int i = 0; i <= bunnyzmax; ++i) {
+        bunnyz[i].Top = -7000;
+        bunnyz[i].Left = -7000;
+        bunnyzleft[i].Visible = true;
+        bunnyzright[i].Visible = false;
+        bunnyzfleft[i].Visible = false;
+        bunnyzfright[i].Visible = false;
+        bunnyzdead[i].Visible = false;
+    }
+    for (int i = 0; i <= bunnysmax; ++i) {
+        bunnys[i].Top = -8000;
+        bunnys[i].Left = -8000;
+        bunnysleft[i].Visible = true;
+        bunnysright[i].Visible = false;
+        bunnysdead[i].Visible = false;
+    }
+    for (int i = 0; i <= madmax; ++i) {
+        mad[i].Top = -9000;
+        mad[i].Left = -9000;
+    }
+    for (int i = 0; i <= switchmax; ++i) {
+        switch_[i].Top = -9000;
+        switch_[i].Left = -9000;
+        switch_[i].Visible = true;
+    }
+}
+
+}  // namespace brisko
