@@ -1,0 +1,757 @@
+#include "script/script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <sstream>
+
+#include "game/state_dump.h"
+
+namespace brisko::script {
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A whole token that is a decimal number (sign, digits, optional fraction).
+std::optional<double> Number(const Token& t) {
+    if (t.quoted || t.text.empty()) return std::nullopt;
+    const std::string& s = t.text;
+    std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    bool digits = false, dot = false;
+    for (std::size_t k = i; k < s.size(); ++k) {
+        if (std::isdigit(static_cast<unsigned char>(s[k]))) {
+            digits = true;
+        } else if (s[k] == '.' && !dot) {
+            dot = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    double v = 0;
+    const char* b = s.data() + (s[0] == '+' ? 1 : 0);
+    auto r = std::from_chars(b, s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<std::int64_t> Integer(const Token& t, std::int64_t lo, std::int64_t hi) {
+    auto v = Number(t);
+    if (!v || std::floor(*v) != *v || *v < static_cast<double>(lo) || *v > static_cast<double>(hi)) return std::nullopt;
+    return static_cast<std::int64_t>(*v);
+}
+
+std::optional<bool> Boolean(const Token& t) {
+    if (t.quoted) return std::nullopt;
+    const std::string l = Lower(t.text);
+    if (l == "true") return true;
+    if (l == "false") return false;
+    return std::nullopt;
+}
+
+std::string QuoteText(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string BoolText(bool b) { return b ? "True" : "False"; }
+
+// The target of set/expect/print: OBJ.PROP, field NAME, focus or msgbox.
+// Returns the number of tokens it took, or an error.
+std::optional<std::string> ParseTarget(const std::vector<Token>& tokens, std::size_t at, Command& c,
+                                       std::size_t& used) {
+    if (at >= tokens.size() || tokens[at].quoted)
+        return "missing what to " + std::string(c.op == Op::Set ? "set" : "check");
+    const std::string& w = tokens[at].text;
+    if (w == "field") {
+        if (at + 1 >= tokens.size() || tokens[at + 1].quoted) return std::string("missing field name");
+        c.target = TargetKind::Field;
+        c.name = tokens[at + 1].text;
+        used = 2;
+        return std::nullopt;
+    }
+    if (w == "focus") {
+        c.target = TargetKind::Focus;
+        used = 1;
+        return std::nullopt;
+    }
+    if (w == "msgbox") {
+        c.target = TargetKind::MsgBox;
+        used = 1;
+        return std::nullopt;
+    }
+    const auto dot = w.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == w.size())
+        return "expected OBJECT.PROPERTY, field NAME, focus or msgbox, got '" + w + "'";
+    c.target = TargetKind::Property;
+    c.name = w.substr(0, dot);
+    c.property = w.substr(dot + 1);
+    used = 1;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> Tokenize(const std::string& line, std::vector<Token>& out) {
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            Token t;
+            t.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                const char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\') {
+                    if (i >= n) return std::string("unfinished escape at the end of the line");
+                    const char e = line[i++];
+                    if (e != '"' && e != '\\') return "unknown escape \\" + std::string(1, e);
+                    t.text += e;
+                } else {
+                    t.text += d;
+                }
+            }
+            if (!closed) return std::string("unterminated string");
+            out.push_back(std::move(t));
+            continue;
+        }
+        // A '#' that starts a word begins a comment, unless digits follow it
+        // directly: #27 is a character code.
+        if (c == '#' && !(i + 1 < n && std::isdigit(static_cast<unsigned char>(line[i + 1])))) break;
+        Token t;
+        while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            if (line[i] == '"') return std::string("a quote inside a word");
+            t.text += line[i++];
+        }
+        out.push_back(std::move(t));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int16_t> KeyCode(const Token& t) {
+    if (t.quoted) {
+        if (t.text.size() == 1) return static_cast<std::int16_t>(static_cast<unsigned char>(t.text[0]));
+        return std::nullopt;
+    }
+    const std::string& s = t.text;
+    if (s.size() == 1) return static_cast<std::int16_t>(static_cast<unsigned char>(s[0]));
+    if (s.size() > 1 && s[0] == '#') {
+        Token digits{s.substr(1), false};
+        auto v = Integer(digits, 0, 32767);
+        if (!v || !std::all_of(digits.text.begin(), digits.text.end(),
+                               [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            return std::nullopt;
+        return static_cast<std::int16_t>(*v);
+    }
+    static const std::map<std::string, std::int16_t> names = {
+        {"space", 32}, {"esc", 27}, {"escape", 27}, {"enter", 13}, {"return", 13}, {"tab", 9}, {"backspace", 8}};
+    auto it = names.find(Lower(s));
+    if (it == names.end()) return std::nullopt;
+    return it->second;
+}
+
+ParsedLine ParseLine(const std::string& text, int line) {
+    ParsedLine p;
+    p.line = line;
+    std::vector<Token> tokens;
+    if (auto err = Tokenize(text, tokens)) {
+        p.error = *err;
+        return p;
+    }
+    if (tokens.empty()) return p;
+    if (tokens[0].quoted) {
+        p.error = "a line starts with a command, not a string";
+        return p;
+    }
+    Command c;
+    c.line = line;
+    const std::string& w = tokens[0].text;
+    auto argc = [&](std::size_t want) -> bool {
+        if (tokens.size() == want + 1) return true;
+        p.error = w + " takes " + std::to_string(want) + (want == 1 ? " argument" : " arguments") + ", got " +
+                  std::to_string(tokens.size() - 1);
+        return false;
+    };
+    if (w == "next") {
+        if (!argc(0)) return p;
+        c.op = Op::Next;
+    } else if (w == "dump") {
+        if (!argc(0)) return p;
+        c.op = Op::Dump;
+    } else if (w == "key") {
+        if (!argc(1)) return p;
+        auto k = KeyCode(tokens[1]);
+        if (!k) {
+            p.error = "unknown key '" + tokens[1].text + "'";
+            return p;
+        }
+        c.op = Op::Key;
+        c.key = *k;
+    } else if (w == "menu") {
+        if (!argc(1)) return p;
+        c.op = Op::Menu;
+        c.name = tokens[1].text;
+    } else if (w == "wait" || w == "ticks") {
+        if (!argc(1)) return p;
+        const std::int64_t limit = 1000LL * 60 * 60 * 24;  // a day of play is plenty
+        auto v = Integer(tokens[1], 0, w == "wait" ? limit : limit / 50);
+        if (!v) {
+            p.error = w + " needs a whole number of " + (w == "wait" ? "milliseconds" : "ticks") + ", got '" +
+                      tokens[1].text + "'";
+            return p;
+        }
+        c.op = Op::Wait;
+        c.ms = w == "wait" ? *v : *v * 50;
+    } else if (w == "set" || w == "expect" || w == "print") {
+        c.op = w == "set" ? Op::Set : w == "expect" ? Op::Expect : Op::Print;
+        std::size_t used = 0;
+        if (auto err = ParseTarget(tokens, 1, c, used)) {
+            p.error = *err;
+            return p;
+        }
+        c.args.assign(tokens.begin() + static_cast<std::ptrdiff_t>(1 + used), tokens.end());
+        std::size_t want = c.op == Op::Print ? 0 : c.target == TargetKind::MsgBox ? 2 : 1;
+        if (c.op == Op::Set && (c.target == TargetKind::Focus || c.target == TargetKind::MsgBox)) {
+            p.error = "only objects and fields can be set";
+            return p;
+        }
+        if (c.args.size() != want) {
+            p.error = w + " " + tokens[1].text + " needs " +
+                      (want == 0   ? std::string("nothing after it")
+                       : want == 1 ? std::string("one value")
+                                   : std::string("a caption and a text")) +
+                      ", got " + std::to_string(c.args.size());
+            return p;
+        }
+    } else if (w == "call") {
+        if (tokens.size() < 2 || tokens[1].quoted) {
+            p.error = "call needs a procedure name";
+            return p;
+        }
+        c.op = Op::Call;
+        c.name = tokens[1].text;
+        c.args.assign(tokens.begin() + 2, tokens.end());
+    } else {
+        p.error = "unknown command '" + w + "'";
+        return p;
+    }
+    p.command = std::move(c);
+    return p;
+}
+
+std::vector<ParsedLine> ParseScript(const std::string& text) {
+    std::vector<ParsedLine> lines;
+    std::istringstream in(text);
+    std::string l;
+    int n = 0;
+    while (std::getline(in, l)) {
+        ++n;
+        ParsedLine p = ParseLine(l, n);
+        if (p.command || !p.error.empty()) lines.push_back(std::move(p));
+    }
+    return lines;
+}
+
+// ---- Drivers -----------------------------------------------------------------
+
+void DeliverKey(frmBrisko& f, std::int16_t code) {
+    forms::SceneObject* focus = f.scene.focus();
+    if (focus == &f.cmdgo) {
+        if ((code == 32 || code == 13) && f.cmdgo.onClick) f.cmdgo.onClick();
+    } else if (focus == &f.clicker) {
+        if (f.clicker.onKeyPress) f.clicker.onKeyPress(code);
+    }
+}
+
+void PressNext(frmBrisko& f) {
+    f.cmdgo.SetFocus();
+    if (f.cmdgo.onClick) f.cmdgo.onClick();
+}
+
+struct HeadlessDriver::Host : forms::Host {
+    void MsgBox(const std::string& caption, const std::string& text) override { boxes.emplace_back(caption, text); }
+    void Quit() override { quit = true; }
+    void SetWindowSize(float, float) override {}
+    std::vector<std::pair<std::string, std::string>> boxes;
+    bool quit = false;
+};
+
+HeadlessDriver::HeadlessDriver() : host_(std::make_unique<Host>()), game_(std::make_unique<frmBrisko>(*host_)) {
+    game_->Form_Load();
+}
+
+HeadlessDriver::~HeadlessDriver() = default;
+
+void HeadlessDriver::next() { PressNext(*game_); }
+void HeadlessDriver::key(std::int16_t code) { DeliverKey(*game_, code); }
+void HeadlessDriver::menu(forms::MenuItem& item) { item.choose(); }
+void HeadlessDriver::wait(std::int64_t ms) { game_->clock.advanceBy(ms); }
+const std::vector<std::pair<std::string, std::string>>& HeadlessDriver::boxes() const { return host_->boxes; }
+bool HeadlessDriver::quit() const { return host_->quit; }
+
+// ---- Runner -------------------------------------------------------------------
+
+namespace {
+
+struct Procedure {
+    int argc;
+    bool stringLast;  // the last argument is a text (Switches' level)
+    std::function<std::optional<i16>(frmBrisko&, const std::vector<i16>&, const std::string&)> run;
+};
+
+const std::map<std::string, Procedure>& Procedures() {
+    using Args = const std::vector<i16>&;
+    using Text = const std::string&;
+    static const std::map<std::string, Procedure> table = [] {
+        std::map<std::string, Procedure> t;
+        auto v0 = [&t](const char* name, void (frmBrisko::*m)()) {
+            t[name] = {0, false, [m](frmBrisko& f, Args, Text) -> std::optional<i16> {
+                           (f.*m)();
+                           return std::nullopt;
+                       }};
+        };
+        auto f0 = [&t](const char* name, i16 (frmBrisko::*m)()) {
+            t[name] = {0, false, [m](frmBrisko& f, Args, Text) -> std::optional<i16> { return (f.*m)(); }};
+        };
+        auto v1 = [&t](const char* name, void (frmBrisko::*m)(i16)) {
+            t[name] = {1, false, [m](frmBrisko& f, Args a, Text) -> std::optional<i16> {
+                           (f.*m)(a[0]);
+                           return std::nullopt;
+                       }};
+        };
+        auto v2 = [&t](const char* name, void (frmBrisko::*m)(i16, i16)) {
+            t[name] = {2, false, [m](frmBrisko& f, Args a, Text) -> std::optional<i16> {
+                           (f.*m)(a[0], a[1]);
+                           return std::nullopt;
+                       }};
+        };
+        auto v3 = [&t](const char* name, void (frmBrisko::*m)(i16, i16, i16)) {
+            t[name] = {3, false, [m](frmBrisko& f, Args a, Text) -> std::optional<i16> {
+                           (f.*m)(a[0], a[1], a[2]);
+                           return std::nullopt;
+                       }};
+        };
+        v0("Form_Load", &frmBrisko::Form_Load);
+        v0("TimeOn", &frmBrisko::TimeOn);
+        v0("TimeOff", &frmBrisko::TimeOff);
+        v0("delay", &frmBrisko::delay);
+        v0("hideall", &frmBrisko::hideall);
+        v0("tmrdelay_Timer", &frmBrisko::tmrdelay_Timer);
+        v0("cmdgo_Click", &frmBrisko::cmdgo_Click);
+        v0("mnunew_Click", &frmBrisko::mnunew_Click);
+        v0("mnuExit_Click", &frmBrisko::mnuExit_Click);
+        v0("mnuDie_Click", &frmBrisko::mnuDie_Click);
+        v1("mnuLevel_Click", &frmBrisko::mnuLevel_Click);
+        v0("mnuIntro_Click", &frmBrisko::mnuIntro_Click);
+        v0("mnuKeys_Click", &frmBrisko::mnuKeys_Click);
+        v0("mnuEnemies_Click", &frmBrisko::mnuEnemies_Click);
+        v0("mnuPuzzles_Click", &frmBrisko::mnuPuzzles_Click);
+        v0("mnuCredits_Click", &frmBrisko::mnuCredits_Click);
+        v1("clicker_KeyPress", &frmBrisko::clicker_KeyPress);
+        v0("clicker_LostFocus", &frmBrisko::clicker_LostFocus);
+        v0("tmrmove_Timer", &frmBrisko::tmrmove_Timer);
+        v2("movebrisko", &frmBrisko::movebrisko);
+        v0("Roundoff", &frmBrisko::Roundoff);
+        v0("Death", &frmBrisko::Death);
+        f0("ground", &frmBrisko::ground);
+        f0("platground", &frmBrisko::platground);
+        f0("up", &frmBrisko::up);
+        f0("middle", &frmBrisko::middle);
+        f0("leftside", &frmBrisko::leftside);
+        f0("rightside", &frmBrisko::rightside);
+        f0("ladcheck", &frmBrisko::ladcheck);
+        f0("lladcheck", &frmBrisko::lladcheck);
+        f0("uladcheck", &frmBrisko::uladcheck);
+        f0("cladcheck", &frmBrisko::cladcheck);
+        f0("clladcheck", &frmBrisko::clladcheck);
+        f0("crladcheck", &frmBrisko::crladcheck);
+        t["acornready"] = {1, false,
+                           [](frmBrisko& f, Args a, Text) -> std::optional<i16> { return f.acornready(a[0]); }};
+        v3("moveacorns", &frmBrisko::moveacorns);
+        v0("AcornSpin", &frmBrisko::AcornSpin);
+        v1("AcornWallCheck", &frmBrisko::AcornWallCheck);
+        v0("tmracorns_Timer", &frmBrisko::tmracorns_Timer);
+        v0("tmrbunnys_Timer", &frmBrisko::tmrbunnys_Timer);
+        v3("Movebunnys", &frmBrisko::Movebunnys);
+        v2("bunnysTurn", &frmBrisko::bunnysTurn);
+        v0("tmrbunnyz_Timer", &frmBrisko::tmrbunnyz_Timer);
+        v3("MoveBunnyz", &frmBrisko::MoveBunnyz);
+        v2("bunnyzTurn", &frmBrisko::bunnyzTurn);
+        v0("EnemyCheck", &frmBrisko::EnemyCheck);
+        v0("txtLevel_Change", &frmBrisko::txtLevel_Change);
+        t["Switches"] = {2, true, [](frmBrisko& f, Args a, Text level) -> std::optional<i16> {
+                             f.Switches(a[0], level);
+                             return std::nullopt;
+                         }};
+        return t;
+    }();
+    return table;
+}
+
+// The writable and readable properties of one named thing of the window.
+struct PropertyRef {
+    enum Type { Float, Bool, String } type = Float;
+    std::function<float()> getFloat;
+    std::function<void(float)> setFloat;
+    std::function<bool()> getBool;
+    std::function<void(bool)> setBool;
+    std::function<std::string()> getString;
+    std::function<void(const std::string&)> setString;
+};
+
+std::optional<PropertyRef> FindProperty(frmBrisko& f, const std::string& object, const std::string& prop,
+                                        std::string& why) {
+    PropertyRef r;
+    if (forms::SceneObject* o = f.scene.find(object)) {
+        forms::FloatProp* fp = prop == "Left"     ? &o->Left
+                               : prop == "Top"    ? &o->Top
+                               : prop == "Width"  ? &o->Width
+                               : prop == "Height" ? &o->Height
+                                                  : nullptr;
+        if (fp) {
+            r.type = PropertyRef::Float;
+            r.getFloat = [fp] { return fp->value(); };
+            r.setFloat = [fp](float v) { *fp = v; };
+            return r;
+        }
+        if (prop == "Visible") {
+            r.type = PropertyRef::Bool;
+            r.getBool = [o] { return static_cast<bool>(o->Visible); };
+            r.setBool = [o](bool v) { o->Visible = v; };
+            return r;
+        }
+        if (prop == "Caption" || prop == "Text") {
+            forms::StringProp* sp = prop == "Caption" ? &o->Caption : &o->Text;
+            r.type = PropertyRef::String;
+            r.getString = [sp] { return sp->str(); };
+            r.setString = [sp](const std::string& v) { *sp = v; };
+            return r;
+        }
+        why = "unknown property '" + prop + "' of " + object + " (Left, Top, Width, Height, Visible, Caption, Text)";
+        return std::nullopt;
+    }
+    for (forms::Timer* t : f.clock.timers()) {
+        if (t->name() != object) continue;
+        if (prop == "Enabled") {
+            r.type = PropertyRef::Bool;
+            r.getBool = [t] { return t->Enabled(); };
+            r.setBool = [t](bool v) { t->setEnabled(v); };
+            return r;
+        }
+        if (prop == "Interval") {
+            r.type = PropertyRef::Float;
+            r.getFloat = [t] { return static_cast<float>(t->Interval()); };
+            return r;
+        }
+        why = "unknown property '" + prop + "' of timer " + object + " (Enabled, Interval)";
+        return std::nullopt;
+    }
+    if (forms::MenuItem* m = f.scene.findMenu(object)) {
+        if (prop == "Enabled") {
+            r.type = PropertyRef::Bool;
+            r.getBool = [m] { return m->Enabled(); };
+            r.setBool = [m](bool v) { m->setEnabled(v); };
+            return r;
+        }
+        if (prop == "Caption") {
+            r.type = PropertyRef::String;
+            r.getString = [m] { return m->caption(); };
+            return r;
+        }
+        why = "unknown property '" + prop + "' of menu item " + object + " (Enabled, Caption)";
+        return std::nullopt;
+    }
+    if (object == "frmBrisko" && (prop == "Width" || prop == "Height")) {
+        float* p = prop == "Width" ? &f.Width : &f.Height;
+        r.type = PropertyRef::Float;
+        r.getFloat = [p] { return *p; };
+        r.setFloat = [p](float v) { *p = v; };
+        return r;
+    }
+    why = "unknown object '" + object + "'";
+    return std::nullopt;
+}
+
+i16* FindField(frmBrisko& f, const std::string& name) {
+    for (auto& [n, p] : StateFields(f))
+        if (n == name) return p;
+    return nullptr;
+}
+
+}  // namespace
+
+Runner::Runner(Driver& driver, std::ostream& out, std::string file) : d_(driver), out_(out), file_(std::move(file)) {}
+
+void Runner::fail(int line, const std::string& message) {
+    out_ << file_ << ":" << line << ": " << message << "\n";
+    ++result_.failed;
+}
+
+void Runner::error(int line, const std::string& message) { fail(line, "error: " + message); }
+
+void Runner::runAll(const std::vector<ParsedLine>& lines) {
+    for (const auto& l : lines) run(l);
+}
+
+void Runner::run(const ParsedLine& l) {
+    if (!l.error.empty()) {
+        error(l.line, l.error);
+        return;
+    }
+    if (!l.command) return;
+    try {
+        execute(*l.command);
+    } catch (const std::exception& e) {
+        error(l.line, e.what());
+    }
+}
+
+void Runner::execute(const Command& c) {
+    const bool input = c.op == Op::Next || c.op == Op::Key || c.op == Op::Menu || c.op == Op::Wait ||
+                       c.op == Op::Call || c.op == Op::Set;
+    if (input && d_.quit()) {
+        error(c.line, "the game has ended (File > Exit); nothing reaches it any more");
+        return;
+    }
+    frmBrisko& f = d_.game();
+    switch (c.op) {
+        case Op::Next:
+            if (!f.cmdgo.Visible) {
+                fail(c.line, "the NEXT button is not shown, so it cannot be pressed");
+                return;
+            }
+            d_.next();
+            return;
+        case Op::Key:
+            d_.key(c.key);
+            return;
+        case Op::Menu: {
+            forms::MenuItem* m = f.scene.findMenu(c.name);
+            if (!m) {
+                error(c.line, "unknown menu item '" + c.name + "'");
+                return;
+            }
+            d_.menu(*m);
+            return;
+        }
+        case Op::Wait:
+            d_.wait(c.ms);
+            return;
+        case Op::Dump:
+            out_ << StateDump(f);
+            return;
+        case Op::Call:
+            callProcedure(c);
+            return;
+        case Op::Set:
+        case Op::Expect:
+        case Op::Print:
+            setOrExpect(c);
+            return;
+    }
+}
+
+void Runner::callProcedure(const Command& c) {
+    const auto& table = Procedures();
+    auto it = table.find(c.name);
+    if (it == table.end()) {
+        error(c.line, "unknown procedure '" + c.name + "'");
+        return;
+    }
+    const Procedure& p = it->second;
+    if (static_cast<int>(c.args.size()) != p.argc) {
+        error(c.line,
+              c.name + " takes " + std::to_string(p.argc) + " argument(s), got " + std::to_string(c.args.size()));
+        return;
+    }
+    std::vector<i16> ints;
+    std::string text;
+    for (std::size_t k = 0; k < c.args.size(); ++k) {
+        if (p.stringLast && k + 1 == c.args.size()) {
+            text = c.args[k].text;
+            continue;
+        }
+        auto v = Integer(c.args[k], std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max());
+        if (!v) {
+            error(c.line, "argument " + std::to_string(k + 1) + " of " + c.name + " must be a whole number, got '" +
+                              c.args[k].text + "'");
+            return;
+        }
+        ints.push_back(static_cast<i16>(*v));
+    }
+    auto r = p.run(d_.game(), ints, text);
+    if (r) out_ << file_ << ":" << c.line << ": " << c.name << " = " << *r << "\n";
+}
+
+void Runner::setOrExpect(const Command& c) {
+    frmBrisko& f = d_.game();
+    const std::string what = c.target == TargetKind::Field    ? "field " + c.name
+                             : c.target == TargetKind::Focus  ? std::string("focus")
+                             : c.target == TargetKind::MsgBox ? std::string("msgbox")
+                                                              : c.name + "." + c.property;
+    auto report = [&](const std::string& expected, const std::string& got, bool equal) {
+        if (c.op == Op::Print) {
+            out_ << file_ << ":" << c.line << ": " << what << " = " << got << "\n";
+        } else if (equal) {
+            ++result_.passed;
+        } else {
+            fail(c.line, "expected " + what + " " + expected + ", got " + got);
+        }
+    };
+
+    switch (c.target) {
+        case TargetKind::Focus: {
+            const forms::SceneObject* o = f.scene.focus();
+            const std::string got = o ? o->name() : "none";
+            const std::string want = c.op == Op::Expect ? c.args[0].text : got;
+            report(want, got, want == got);
+            return;
+        }
+        case TargetKind::MsgBox: {
+            const auto& boxes = d_.boxes();
+            const std::string got =
+                boxes.empty() ? "no message box" : QuoteText(boxes.back().first) + " " + QuoteText(boxes.back().second);
+            if (c.op == Op::Print) {
+                report("", got, true);
+                return;
+            }
+            const bool equal =
+                !boxes.empty() && boxes.back().first == c.args[0].text && boxes.back().second == c.args[1].text;
+            report(QuoteText(c.args[0].text) + " " + QuoteText(c.args[1].text), got, equal);
+            return;
+        }
+        case TargetKind::Field: {
+            i16* p = FindField(f, c.name);
+            if (!p) {
+                error(c.line, "unknown field '" + c.name + "'");
+                return;
+            }
+            if (c.op == Op::Print) {
+                report("", std::to_string(*p), true);
+                return;
+            }
+            auto v = Integer(c.args[0], std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max());
+            if (!v) {
+                error(c.line,
+                      "field " + c.name + " holds a whole number from -32768 to 32767, not '" + c.args[0].text + "'");
+                return;
+            }
+            if (c.op == Op::Set)
+                *p = static_cast<i16>(*v);
+            else
+                report(std::to_string(*v), std::to_string(*p), *p == *v);
+            return;
+        }
+        case TargetKind::Property:
+            break;
+    }
+
+    std::string why;
+    auto prop = FindProperty(f, c.name, c.property, why);
+    if (!prop) {
+        error(c.line, why);
+        return;
+    }
+    switch (prop->type) {
+        case PropertyRef::Float: {
+            if (c.op == Op::Print) {
+                report("", FormatTwips(prop->getFloat()), true);
+                return;
+            }
+            auto v = Number(c.args[0]);
+            if (!v) {
+                error(c.line, what + " is a number, not '" + c.args[0].text + "'");
+                return;
+            }
+            const float want = static_cast<float>(*v);
+            if (c.op == Op::Set) {
+                if (!prop->setFloat) {
+                    error(c.line, what + " cannot be set");
+                    return;
+                }
+                prop->setFloat(want);
+            } else {
+                const float got = prop->getFloat();
+                report(FormatTwips(want), FormatTwips(got), got == want);
+            }
+            return;
+        }
+        case PropertyRef::Bool: {
+            if (c.op == Op::Print) {
+                report("", BoolText(prop->getBool()), true);
+                return;
+            }
+            auto v = Boolean(c.args[0]);
+            if (!v) {
+                error(c.line, what + " is True or False, not '" + c.args[0].text + "'");
+                return;
+            }
+            if (c.op == Op::Set)
+                prop->setBool(*v);
+            else
+                report(BoolText(*v), BoolText(prop->getBool()), prop->getBool() == *v);
+            return;
+        }
+        case PropertyRef::String: {
+            if (c.op == Op::Print) {
+                report("", QuoteText(prop->getString()), true);
+                return;
+            }
+            const std::string& want = c.args[0].text;
+            if (c.op == Op::Set) {
+                if (!prop->setString) {
+                    error(c.line, what + " cannot be set");
+                    return;
+                }
+                prop->setString(want);
+            } else {
+                const std::string got = prop->getString();
+                report(QuoteText(want), QuoteText(got), got == want);
+            }
+            return;
+        }
+    }
+}
+
+Result RunText(const std::string& name, const std::string& text, std::ostream& out) {
+    HeadlessDriver d;
+    Runner r(d, out, name);
+    r.runAll(ParseScript(text));
+    return r.result();
+}
+
+Result RunFile(const std::string& path, std::ostream& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        out << path << ": error: cannot open the script\n";
+        return Result{0, 1};
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return RunText(path, ss.str(), out);
+}
+
+}  // namespace brisko::script

@@ -1,0 +1,160 @@
+// Scenario scripts: a small line-based text format that drives the game from
+// start-up and states what a player should see.
+//
+//   next                      press the NEXT button (only while it is shown)
+//   key C                     type one character: key 6, key p, key space,
+//                             key esc, key enter, key #27
+//   menu NAME                 choose a menu item: menu mnuDie, menu mnuLevel(7)
+//   wait MS / ticks N         let MS milliseconds (N x 50) of play pass
+//   set OBJ.PROP VALUE        set a property: set plat(4).Top 4900
+//   set field NAME VALUE      set a game field: set field pose 6
+//   expect OBJ.PROP VALUE     check a property, a field (expect field NAME V),
+//   expect focus NAME         the focused button, or the last message box
+//   expect msgbox "CAPTION" "TEXT"
+//   call PROC ARGS            run a procedure of the window: call Death
+//   print OBJ.PROP / field N  show a value
+//   dump                      show the whole state
+//   # comment
+//
+// Strings are written in double quotes with \" and \\ escapes; booleans are
+// True or False in any case; numbers as the game has them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/frmBrisko.h"
+
+namespace brisko::script {
+
+// One word of a line. A quoted token is always a string; an unquoted one is
+// read as a number, a boolean or a name as the command needs.
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+enum class Op { Next, Key, Menu, Wait, Set, Expect, Call, Print, Dump };
+
+// What a Set, Expect or Print names.
+enum class TargetKind { Property, Field, Focus, MsgBox };
+
+struct Command {
+    int line = 0;
+    Op op = Op::Dump;
+    std::int64_t ms = 0;   // Wait (ticks already turned into milliseconds)
+    std::int16_t key = 0;  // Key: the character code
+    std::string name;      // Menu item, procedure, field or object
+    std::string property;  // Property name of OBJ.PROP
+    TargetKind target = TargetKind::Property;
+    std::vector<Token> args;  // the value(s) of Set/Expect, the arguments of Call
+};
+
+// A parsed line: a command, nothing (blank or comment) or a parse error.
+struct ParsedLine {
+    int line = 0;
+    std::optional<Command> command;
+    std::string error;  // non-empty when the line could not be read
+};
+
+// Splits a line into tokens. Returns an error message for an unterminated
+// string or a bad escape.
+std::optional<std::string> Tokenize(const std::string& line, std::vector<Token>& out);
+
+// The character code a `key` argument names, or nothing for an unknown name.
+std::optional<std::int16_t> KeyCode(const Token& t);
+
+ParsedLine ParseLine(const std::string& text, int line);
+std::vector<ParsedLine> ParseScript(const std::string& text);
+
+// How the inputs of a script reach the game. The headless driver calls the
+// handlers directly; the desktop drivers send real events to the window.
+class Driver {
+  public:
+    virtual ~Driver() = default;
+    virtual frmBrisko& game() = 0;
+    // Presses the NEXT button; the runner has checked that it is shown.
+    virtual void next() = 0;
+    // Types one character to whatever holds the focus.
+    virtual void key(std::int16_t code) = 0;
+    // Chooses a menu item (a disabled item does nothing).
+    virtual void menu(forms::MenuItem& item) = 0;
+    // Lets `ms` milliseconds of play pass.
+    virtual void wait(std::int64_t ms) = 0;
+    // Message boxes shown so far, caption and text.
+    virtual const std::vector<std::pair<std::string, std::string>>& boxes() const = 0;
+    // True once the game has asked to end the program.
+    virtual bool quit() const = 0;
+};
+
+// The game window on a headless host, started as the program starts it.
+class HeadlessDriver : public Driver {
+  public:
+    HeadlessDriver();
+    ~HeadlessDriver() override;
+    frmBrisko& game() override { return *game_; }
+    void next() override;
+    void key(std::int16_t code) override;
+    void menu(forms::MenuItem& item) override;
+    void wait(std::int64_t ms) override;
+    const std::vector<std::pair<std::string, std::string>>& boxes() const override;
+    bool quit() const override;
+
+  private:
+    struct Host;
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<frmBrisko> game_;
+};
+
+// The keyboard route of the game's window, shared by every driver that has
+// no real keyboard: space and enter press a focused NEXT button, every other
+// key does nothing there; the key button takes every character.
+void DeliverKey(frmBrisko& f, std::int16_t code);
+
+// Presses NEXT the way a click does: the button takes the focus, then runs.
+void PressNext(frmBrisko& f);
+
+struct Result {
+    int passed = 0;
+    int failed = 0;
+    Result& operator+=(const Result& o) {
+        passed += o.passed;
+        failed += o.failed;
+        return *this;
+    }
+};
+
+// Runs one script against a driver, writing failures and printed values to
+// `out` as FILE:LINE: ... lines.
+class Runner {
+  public:
+    Runner(Driver& driver, std::ostream& out, std::string file);
+    // Runs one parsed line; returns false once the game has quit and the
+    // line needed it.
+    void run(const ParsedLine& line);
+    void runAll(const std::vector<ParsedLine>& lines);
+    const Result& result() const { return result_; }
+
+  private:
+    void fail(int line, const std::string& message);
+    void error(int line, const std::string& message);
+    void execute(const Command& c);
+    void setOrExpect(const Command& c);
+    void callProcedure(const Command& c);
+
+    Driver& d_;
+    std::ostream& out_;
+    std::string file_;
+    Result result_;
+};
+
+// Reads and runs a script file on a fresh headless game.
+Result RunFile(const std::string& path, std::ostream& out);
+Result RunText(const std::string& name, const std::string& text, std::ostream& out);
+
+}  // namespace brisko::script

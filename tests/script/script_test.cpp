@@ -1,0 +1,299 @@
+// The scenario-script reader and runner, and the state dump they print.
+#include "script/script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "game/state_dump.h"
+
+namespace {
+
+using namespace brisko::script;
+
+struct Outcome {
+    std::string output;
+    Result result;
+};
+
+Outcome RunScript(const std::string& text) {
+    std::ostringstream out;
+    Outcome r;
+    r.result = RunText("t.bsk", text, out);
+    r.output = out.str();
+    return r;
+}
+
+TEST(ScriptTokens, QuotesEscapesAndComments) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> words;
+        std::vector<bool> quoted;
+    } cases[] = {
+        {"expect txtLevel.Text \" 4\"", {"expect", "txtLevel.Text", " 4"}, {false, false, true}},
+        {R"(set lblbiglevel.Caption "say \"hi\" \\ok")",
+         {"set", "lblbiglevel.Caption", R"(say "hi" \ok)"},
+         {false, false, true}},
+        {"  key #27   # Esc pauses", {"key", "#27"}, {false, false}},
+        {"# a whole comment", {}, {}},
+        {"wait 50 #tail", {"wait", "50"}, {false, false}},
+        {"expect txtScore.Text \"\"", {"expect", "txtScore.Text", ""}, {false, false, true}},
+        {"\tticks\t3\r", {"ticks", "3"}, {false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<Token> t;
+        ASSERT_FALSE(Tokenize(c.line, t));
+        ASSERT_EQ(t.size(), c.words.size());
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            EXPECT_EQ(t[i].text, c.words[i]);
+            EXPECT_EQ(t[i].quoted, c.quoted[i]);
+        }
+    }
+    for (const char* bad : {"expect x.Text \"open", "set x.Text \"bad \\n escape\"", "set x.Text ab\"c\""}) {
+        std::vector<Token> t;
+        EXPECT_TRUE(Tokenize(bad, t)) << bad;
+    }
+}
+
+TEST(ScriptTokens, KeyNames) {
+    struct Case {
+        Token token;
+        std::optional<std::int16_t> code;
+    } cases[] = {
+        {{"6", false}, 54},
+        {{"p", false}, 112},
+        {{"P", false}, 80},
+        {{"space", false}, 32},
+        {{"SPACE", false}, 32},
+        {{"esc", false}, 27},
+        {{"enter", false}, 13},
+        {{"#27", false}, 27},
+        {{"#0", false}, 0},
+        {{" ", true}, 32},
+        {{"#", false}, 35},
+        {{"#x1", false}, std::nullopt},
+        {{"#99999", false}, std::nullopt},
+        {{"left", false}, std::nullopt},
+        {{"ab", true}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token.text);
+        EXPECT_EQ(KeyCode(c.token), c.code);
+    }
+}
+
+TEST(ScriptParse, CommandsAndTheirErrors) {
+    struct Case {
+        const char* line;
+        bool ok;
+        const char* errorPart;
+    } cases[] = {
+        {"next", true, ""},
+        {"next now", false, "next takes 0 arguments"},
+        {"ticks 3", true, ""},
+        {"ticks -1", false, "whole number of ticks"},
+        {"wait 2.5", false, "whole number of milliseconds"},
+        {"wait", false, "wait takes 1 argument"},
+        {"key left", false, "unknown key 'left'"},
+        {"menu", false, "menu takes 1 argument"},
+        {"set plat(4).Top 4900", true, ""},
+        {"set focus cmdgo", false, "only objects and fields can be set"},
+        {"set plat(4).Top", false, "needs one value"},
+        {"expect msgbox \"Keys\"", false, "a caption and a text"},
+        {"expect msgbox \"Keys\" \"KEYS: ...\"", true, ""},
+        {"expect field", false, "missing field name"},
+        {"expect brisko 5", false, "expected OBJECT.PROPERTY"},
+        {"expect .Top 5", false, "expected OBJECT.PROPERTY"},
+        {"print field pose", true, ""},
+        {"print field pose 3", false, "nothing after it"},
+        {"call", false, "needs a procedure name"},
+        {"jump", false, "unknown command 'jump'"},
+        {"\"next\"", false, "starts with a command"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ParsedLine p = ParseLine(c.line, 7);
+        EXPECT_EQ(p.command.has_value(), c.ok);
+        if (!c.ok) {
+            EXPECT_NE(p.error.find(c.errorPart), std::string::npos) << p.error;
+        }
+    }
+    ParsedLine t = ParseLine("ticks 3", 1);
+    EXPECT_EQ(t.command->ms, 150);
+    ParsedLine s = ParseLine("set field acorndir(3) 7", 1);
+    EXPECT_EQ(s.command->target, TargetKind::Field);
+    EXPECT_EQ(s.command->name, "acorndir(3)");
+    ParsedLine m = ParseLine("expect mnuLevel(5).Enabled False", 1);
+    EXPECT_EQ(m.command->name, "mnuLevel(5)");
+    EXPECT_EQ(m.command->property, "Enabled");
+}
+
+TEST(ScriptRun, ExpectationsPassAndFailWithTheirLine) {
+    Outcome r = RunScript(
+        "# after start-up\n"
+        "expect pictitle.Visible True\n"
+        "expect focus cmdgo\n"
+        "expect brisko.Width 600\n"
+        "expect plat(1).Top 6400\n"
+        "expect tmrmove.Enabled false\n"
+        "expect tmrbunnys.Enabled TRUE\n"
+        "expect mnuLevel(1).Enabled True\n"
+        "expect mnuLevel(5).Enabled False\n"
+        "expect field platmax 10\n"
+        "expect field acornframe(6) 1\n"
+        "expect txtlives.Text 5\n"
+        "\n"
+        "expect plat(1).Top 6401\n"
+        "expect txtlives.Text \" 5\"\n"
+        "expect focus clicker\n"
+        "expect field pose 6\n"
+        "expect msgbox \"Keys\" \"x\"\n");
+    EXPECT_EQ(r.result.passed, 11);
+    EXPECT_EQ(r.result.failed, 5);
+    EXPECT_NE(r.output.find("t.bsk:14: expected plat(1).Top 6401, got 6400\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("t.bsk:15: expected txtlives.Text \" 5\", got \"5\"\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("t.bsk:16: expected focus clicker, got cmdgo\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("t.bsk:17: expected field pose 6, got 1\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("t.bsk:18: expected msgbox \"Keys\" \"x\", got no message box\n"), std::string::npos)
+        << r.output;
+}
+
+TEST(ScriptRun, SetChangesWhatExpectAndDumpSee) {
+    Outcome r = RunScript(
+        "set plat(4).Top 4950.5\n"
+        "expect plat(4).Top 4950.5\n"
+        "set field acorndir(3) 7\n"
+        "expect field acorndir(3) 7\n"
+        "set lblbiglevel.Caption \"LEVEL  2\"\n"
+        "expect lblbiglevel.Caption \"LEVEL  2\"\n"
+        "set tmrmove.Enabled True\n"
+        "expect tmrmove.Enabled True\n"
+        "set mnuLevel(7).Enabled True\n"
+        "expect mnuLevel(7).Enabled True\n"
+        "set frmBrisko.Width 12000\n"
+        "print frmBrisko.Width\n"
+        "print field acorndir(3)\n"
+        "print mnuLevel(7).Caption\n");
+    EXPECT_EQ(r.result.failed, 0) << r.output;
+    EXPECT_EQ(r.result.passed, 5);
+    EXPECT_NE(r.output.find("t.bsk:12: frmBrisko.Width = 12000\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("t.bsk:13: field acorndir(3) = 7\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("t.bsk:14: mnuLevel(7).Caption = \"7\"\n"), std::string::npos) << r.output;
+}
+
+TEST(ScriptRun, BadLinesAreReportedAndCountedNeverFatal) {
+    Outcome r = RunScript(
+        "expect plat(11).Top 0\n"           // 1 no such member
+        "expect plat(4).Colour 0\n"         // 2 no such property
+        "set field nothing 3\n"             // 3 no such field
+        "set field pose 40000\n"            // 4 out of range
+        "call Fly\n"                        // 5 no such procedure
+        "call movebrisko 3\n"               // 6 argument count
+        "call movebrisko 3 fifty\n"         // 7 argument type
+        "call moveacorns 9 1 0\n"           // 8 no acorn 9
+        "menu mnuNothing\n"                 // 9 no such menu item
+        "set tmrmove.Interval 10\n"         // 10 read-only
+        "expect pictitle.Visible yes\n"     // 11 not a boolean
+        "expect brisko.Left left\n"         // 12 not a number
+        "frobnicate\n"                      // 13 unknown command
+        "expect pictitle.Visible True\n");  // still runs
+    EXPECT_EQ(r.result.failed, 13) << r.output;
+    EXPECT_EQ(r.result.passed, 1);
+    for (int line = 1; line <= 13; ++line)
+        EXPECT_NE(r.output.find("t.bsk:" + std::to_string(line) + ": error: "), std::string::npos)
+            << "line " << line << "\n"
+            << r.output;
+    EXPECT_NE(r.output.find("unknown object 'plat(11)'"), std::string::npos) << r.output;
+}
+
+TEST(ScriptRun, NextNeedsTheButtonAndWaitRunsTheClock) {
+    Outcome r = RunScript(
+        "set cmdgo.Visible False\n"
+        "next\n"
+        "wait 120\n"
+        "ticks 2\n"
+        "dump\n");
+    EXPECT_EQ(r.result.failed, 1);
+    EXPECT_NE(r.output.find("t.bsk:2: the NEXT button is not shown"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("clock 220\n"), std::string::npos) << r.output;
+}
+
+TEST(ScriptRun, FunctionsPrintTheirResult) {
+    Outcome r = RunScript("call acornready 0\n");
+    EXPECT_EQ(r.result.failed, 0) << r.output;
+    EXPECT_NE(r.output.find("t.bsk:1: acornready = 1\n"), std::string::npos) << r.output;
+}
+
+struct Keys : ::testing::Test {
+    struct NullHost : forms::Host {
+        void MsgBox(const std::string&, const std::string&) override {}
+        void Quit() override {}
+        void SetWindowSize(float, float) override {}
+    } host;
+    brisko::frmBrisko f{host};
+    int clicks = 0;
+    std::vector<std::int16_t> typed;
+    void SetUp() override {
+        f.cmdgo.onClick = [this] { ++clicks; };
+        f.clicker.onKeyPress = [this](std::int16_t k) { typed.push_back(k); };
+    }
+};
+
+TEST_F(Keys, FocusDecidesWhoGetsTheKey) {
+    f.scene.setFocus(&f.cmdgo);
+    for (int k : {54, 27, 112, 32, 13}) DeliverKey(f, static_cast<std::int16_t>(k));
+    EXPECT_EQ(clicks, 2) << "only space and enter press the button";
+    EXPECT_TRUE(typed.empty());
+
+    f.scene.setFocus(&f.clicker);
+    for (int k : {54, 32, 13}) DeliverKey(f, static_cast<std::int16_t>(k));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(typed, (std::vector<std::int16_t>{54, 32, 13}));
+
+    f.scene.setFocus(nullptr);
+    DeliverKey(f, 54);
+    EXPECT_EQ(typed.size(), 3u);
+
+    PressNext(f);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(f.scene.focus(), &f.cmdgo) << "a click gives the button the focus";
+}
+
+TEST(StateDump, CoversTheWholeStateAndItsHashFollowsIt) {
+    HeadlessDriver a, b;
+    const std::string dump = brisko::StateDump(a.game());
+    for (const char* part :
+         {"clock 0\n", "focus cmdgo\n", "window 9000 8700\n", "object plat(1) 0 6400 9200 1900 shown\n",
+          "object pictitle 0 0 9000 9000 shown\n", "field acornframe(6) 1\n", "field switchmax 3\n",
+          "timer tmrbunnys on due 50 interval 50\n", "menu mnuLevel(2) disabled\n", "caption \"NEXT...\"",
+          "object txtlives "})
+        EXPECT_NE(dump.find(part), std::string::npos) << part << "\n" << dump;
+    EXPECT_EQ(brisko::StateHash(a.game()), brisko::StateHash(b.game()));
+
+    // Every kind of state moves the hash.
+    std::vector<std::function<void(brisko::frmBrisko&)>> changes = {
+        [](auto& f) { f.plat[7].Left = f.plat[7].Left + 1; },
+        [](auto& f) { f.acorn[3].Visible = !f.acorn[3].Visible; },
+        [](auto& f) { f.lblbiglevel.Caption = "LEVEL  9"; },
+        [](auto& f) { f.txtScore.Text = "1"; },
+        [](auto& f) { f.acorndir[6] = 3; },
+        [](auto& f) { f.tmrdelay.setEnabled(false); },
+        [](auto& f) { f.mnuLevel[11].setEnabled(true); },
+        [](auto& f) { f.scene.setFocus(nullptr); },
+        [](auto& f) { f.clock.advanceBy(1); },
+        [](auto& f) { f.Height = 1; },
+    };
+    std::uint64_t before = brisko::StateHash(b.game());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i](b.game());
+        const std::uint64_t after = brisko::StateHash(b.game());
+        EXPECT_NE(after, before);
+        before = after;
+    }
+    EXPECT_EQ(brisko::Fnv1a64(""), 0xcbf29ce484222325ULL);
+    EXPECT_EQ(brisko::Fnv1a64("a"), 0xaf63dc4c8601ec8cULL);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// brisko-script: runs scenario scripts against the game and reports every
+// expectation that does not hold. A developer tool beside the game.
+//
+//   brisko-script FILE...          run each script on a fresh headless game
+//   brisko-script --hash FILE...   also print each script's final state hash
+//   brisko-script --watch FILE     play one script in the real game window
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/state_dump.h"
+#include "script/script.h"
+
+#ifdef BRISKO_SCRIPT_WATCH
+int WatchScript(int argc, char** argv, const std::string& file);
+#endif
+
+namespace {
+
+int Usage(std::ostream& out, int code) {
+    out << "usage: brisko-script [--hash] FILE...\n"
+           "       brisko-script --watch FILE\n";
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> files;
+    bool hash = false, watch = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--hash") {
+            hash = true;
+        } else if (a == "--watch") {
+            watch = true;
+        } else if (a == "--help" || a == "-h") {
+            return Usage(std::cout, 0);
+        } else if (a.size() > 1 && a[0] == '-') {
+            std::cerr << "brisko-script: unknown option " << a << "\n";
+            return Usage(std::cerr, 2);
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.empty()) return Usage(std::cerr, 2);
+
+    if (watch) {
+        if (files.size() != 1) {
+            std::cerr << "brisko-script: --watch plays one script\n";
+            return 2;
+        }
+#ifdef BRISKO_SCRIPT_WATCH
+        return WatchScript(argc, argv, files[0]);
+#else
+        std::cerr << "brisko-script: this build has no game window (built without the desktop)\n";
+        return 2;
+#endif
+    }
+
+    brisko::script::Result total;
+    for (const auto& f : files) {
+        if (!hash) {
+            total += brisko::script::RunFile(f, std::cout);
+            continue;
+        }
+        // With --hash the game is kept to the end to fingerprint it.
+        std::FILE* fp = std::fopen(f.c_str(), "rb");
+        if (!fp) {
+            std::cout << f << ": error: cannot open the script\n";
+            ++total.failed;
+            continue;
+        }
+        std::string text;
+        char buf[65536];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, fp)) > 0;) text.append(buf, n);
+        std::fclose(fp);
+        brisko::script::HeadlessDriver d;
+        brisko::script::Runner r(d, std::cout, f);
+        r.runAll(brisko::script::ParseScript(text));
+        total += r.result();
+        std::printf("%s: state hash %016llx\n", f.c_str(),
+                    static_cast<unsigned long long>(brisko::StateHash(d.game())));
+        std::fflush(stdout);
+    }
+    std::cout << total.passed << " passed, " << total.failed << " failed\n";
+    return total.failed == 0 ? 0 : 1;
+}
