@@ -1,0 +1,92 @@
+// The flow of screens: the NEXT button leads from the title card to the
+// introduction, from any interlude into play, from game over to a new game and
+// through the three victory pictures; New puts the game back to its start.
+#include "game/frmBrisko.h"
+#include "game/readout.h"
+
+namespace brisko {
+namespace {
+
+// The level as NEXT sees it, read afresh each time. The game writes only
+// numbers here; anything else counts as level 0.
+double Level(const frmBrisko& f) { return ReadStrictOr(f.txtLevel.Text, 0); }
+
+}  // namespace
+
+void frmBrisko::cmdgo_Click() {
+    if (pictitle.Visible) {
+        pictitle.Visible = false;
+        // "100" first, so that "1" is a change and level 1 is laid out afresh.
+        txtLevel.Text = "100";
+        txtLevel.Text = "1";
+        delay();
+        intro.Visible = true;
+    } else {
+        intro.Visible = false;
+        picempty.Visible = false;
+        if (Level(*this) < 13) {
+            picblue.Visible = false;
+            lblbiglevel.Visible = false;
+            TimeOn();
+            cmdgo.Visible = false;
+            clicker.SetFocus();
+            for (SceneObject* o :
+                 {&txtnuts, &txtlives, &txtLevel, &txtScore, &lblnuts, &lbllives, &lblLevel, &lblScore})
+                o->Visible = true;
+            pose = kFacingRight;
+        }
+    }
+
+    // The ending: 13, 14 and 15 are the three victory pictures, 16 a new game.
+    if (Level(*this) > 12) txtLevel.Text = WriteSigned(ToWide(Level(*this)) + 1);
+    if (Level(*this) == 14) {
+        end1.Visible = false;
+        end2.Visible = true;
+        end3.Visible = false;
+    }
+    if (Level(*this) == 15) {
+        end1.Visible = false;
+        end2.Visible = false;
+        end3.Visible = true;
+    }
+    if (Level(*this) == 16) mnunew_Click();
+
+    if (gameover.Visible) {
+        gameover.Visible = false;
+        mnunew_Click();
+    }
+}
+
+void frmBrisko::mnunew_Click() {
+    Roundoff();
+    pose = kFacingRight;
+
+    for (counter = 0; counter <= 6; ++counter) {
+        acornframe[static_cast<std::size_t>(counter)] = 1;
+        acorn[counter].Top = 15000;
+        acorn[counter].Left = 15000;
+        moveacorns(counter, 1, 0);
+    }
+
+    clicker.Top = 10000;
+    txtnuts.Text = "20";
+
+    pictitle.Top = 0;
+    pictitle.Left = 0;
+    pictitle.Width = 9000;
+    pictitle.Height = 9000;
+    pictitle.Visible = true;
+
+    Width = 9000;
+    host.SetWindowSize(Width, Height);
+
+    txtLevel.Text = "1";
+    txtScore.Text = "0";
+    txtlives.Text = "5";
+
+    // The game timers keep running behind the title card until the next NEXT.
+    cmdgo.Visible = true;
+    cmdgo.SetFocus();
+}
+
+}  // namespace brisko
