@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #ifndef BRISKO_ASSETS_DIR
 #error "BRISKO_ASSETS_DIR must name the assets/ source directory"
@@ -100,14 +101,15 @@ TEST_P(AssetTest, DecodesAtItsSizeWithTheRightTransparency) {
         EXPECT_GT(n.clear, 0) << p.file << " has no transparent background";
         EXPECT_GT(n.solid, 0) << p.file << " is entirely transparent";
         // A sprite's background is either fully there or fully gone.
-        if (suffix == "gif")
+        if (suffix == "gif") {
             EXPECT_EQ(n.partial, 0) << p.file;
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, AssetTest, ::testing::ValuesIn(kPictures),
-                         [](const ::testing::TestParamInfo<Picture>& info) {
-                             std::string name = info.param.file;
+                         [](const ::testing::TestParamInfo<Picture>& param) {
+                             std::string name = param.param.file;
                              for (char& c : name)
                                  if (c == '.') c = '_';
                              return name;
