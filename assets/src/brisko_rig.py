@@ -1,9 +1,9 @@
-"""Brisko at story-picture size: the same squirrel as the sprites, about 100 pixels
-tall on the pixel grid of a scene, sitting up in profile.  Poses vary the arms, the
-face and what he holds; the clothes (shirt, vest and tie) are his Sunday best."""
+"""Brisko at story-picture size: the squirrel of the sprites, sitting up and facing us,
+about 100 pixels tall on the pixel grid of a scene.  Poses vary the arms, the face and
+what he holds; the clothes (shirt, vest and tie) are his Sunday best."""
 import math
 
-from pixelart import Grid, band, ell, circ, poly, capsule, chain, union, minus, rect
+from pixelart import Grid, ell, circ, poly, capsule, chain, union, rect
 
 PALETTE = {
     'K': '#3a1c0a', 'O': '#c8651f', 'L': '#e8923c', 'D': '#9a4814', 'C': '#f6dfb4', 'T': '#f0a850',
@@ -96,7 +96,7 @@ def stream(rig, x0, y0, x1, y1, bend=(0, 0)):
         t = i / 12
         pts.append(((1 - t) ** 2 * x0 + 2 * t * (1 - t) * mx + t * t * x1,
                      (1 - t) ** 2 * y0 + 2 * t * (1 - t) * my + t * t * y1))
-    body = union(*[rig.Cap(a[0], a[1], b[0], b[1], 1.4) for a, b in zip(pts, pts[1:])])
+    body = union(*[rig.Cap(a[0], a[1], b[0], b[1], 1.2 + 0.6 * i / len(pts)) for i, (a, b) in enumerate(zip(pts, pts[1:]))])
     m = rig.g.part(body, 'dr', outline=None)
     rig.g.paint(union(*[rig.Cap(a[0] - 0.4, a[1], b[0] - 0.4, b[1], 0.35) for a, b in zip(pts, pts[1:])]), 'dR', within=m)
 
@@ -105,122 +105,8 @@ def tear(g, x, y, k='B1'):
     g.part(union(circ(x, y + 0.8, 1.2), poly([(x - 1.1, y + 0.5), (x, y - 2), (x + 1.1, y + 0.5)])), k, outline='B2')
 
 
-ARMS = {
-    # shoulder, elbow, paw (local coords)
-    'rest': ((10, -50), (13, -38), (22, -42)),
-    'mouth': ((10, -50), (20, -42), (29, -56)),      # paw up at the mouth
-    'raise': ((10, -50), (24, -56), (32, -68)),       # paw high in the air
-    'out': ((10, -50), (18, -40), (30, -44)),         # paw held out in front
-    'low': ((10, -50), (14, -36), (24, -30)),         # paw low in front
-    'bar_hi': ((10, -50), (20, -54), (30, -60)),
-    'bar_lo': ((10, -50), (18, -40), (30, -44)),
-    'hip': ((10, -50), (2, -38), (8, -30)),
-    'wave': ((10, -50), (22, -46), (28, -64)),
-    'pour': ((10, -50), (34, -48), (46, -74)),        # paw raised in front, beyond the snout
-}
-
-
-def brisko(g, ox, oy, face=1, mood='smile', near='rest', far='rest', clothes=False, near_can=None, far_can=None,
-           k=1.0, far_can_front=False):
-    """Brisko sitting up, feet at (ox, oy), facing right (face=1) or left (-1).
-    mood: 'smile', 'sad', 'joy' (eyes shut with delight), 'drink'.
-    near_can / far_can: None or (angle, empty) for a can in that paw."""
-    scene = g
-    g = Grid(scene.w, scene.h, {})   # drawn on a clear sheet, then laid over the scene
-    r = Rig(g, ox, oy, face, k)
-    spine = [(-14, -8, 9), (-27, -22, 12), (-33, -42, 14), (-30, -62, 14), (-20, -78, 12), (-8, -86, 9), (1, -84, 5), (3, -79, 3)]
-    tufts = []
-    for (bx, by, dx, dy, s) in [(-45, -36, -1, -0.2, 4), (-46, -52, -1, 0.1, 4.5), (-42, -68, -0.9, -0.5, 4),
-                                (-33, -81, -0.6, -0.8, 4.5), (-20, -90, -0.2, -1, 4), (-8, -94, 0.3, -1, 3.5),
-                                (-39, -25, -0.9, 0.4, 3)]:
-        nx, ny = -dy, dx
-        tufts.append(r.Poly([(bx + nx * s * 0.7, by + ny * s * 0.7), (bx + dx * s + nx * s * 0.5, by + dy * s + ny * s * 0.5),
-                             (bx - nx * s * 0.7, by - ny * s * 0.7)]))
-    tail = union(r.Ch(spine), *tufts)
-    tm = g.part(tail, 'O')
-    g.paint(r.Ch([(-18, -14, 4), (-27, -26, 6), (-30, -42, 8), (-27, -60, 8), (-19, -73, 6), (-9, -80, 4)]), 'T', within=tm)
-    g.paint(union(r.Cap(-38, -34, -41, -50, 0.8), r.Cap(-37, -60, -33, -74, 0.8), r.Cap(-24, -84, -14, -89, 0.8),
-                  r.Cap(-22, -18, -30, -26, 0.8)), 'D', within=tm)
-
-    def arm(kind, shade, can_spec):
-        (sx, sy), (ex, ey), (px_, py_) = ARMS[kind]
-        if shade:  # the far arm sits a little further back
-            sx, ex, px_ = sx - 4, ex - 4, px_ - 3
-            sy, ey, py_ = sy - 1, ey - 1, py_ - 1
-        fur = 'o' if shade else 'O'
-        m = g.part(union(r.Cap(sx, sy, ex, ey, 4), r.Cap(ex, ey, px_, py_, 3.4)), fur)
-        if clothes:   # shirt sleeve up to the wrist
-            g.paint(union(r.Cap(sx, sy, ex, ey, 4), r.Cap(ex, ey, px_ * 0.7 + ex * 0.3, py_ * 0.7 + ey * 0.3, 3.4)),
-                    's' if shade else 'S', within=m)
-        if can_spec is not None:
-            ang, empty = can_spec
-            can(r, px_ + 2, py_ - 1, ang, empty)
-        g.part(r.C(px_, py_, 3.3), fur)   # paw over the can
-        r.dots([(px_ + 1, py_ + 1), (px_ + 2, py_)], 'K')
-
-    if far and not far_can_front:
-        arm(far, True, far_can)
-    g.part(r.E(-4, -14, 16, 14), 'O')                      # haunch
-    body = r.E(4, -36, 17, 26, -8)
-    bm = g.part(body, 'O')
-    g.paint(r.E(-8, -16, 8, 7), 'L', within=bm)
-    g.paint(r.E(12, -34, 9, 21, -8), 'C', within=bm)
-    g.part(r.E(8, -3.5, 15, 3.6), 'O')                     # foot
-    g.paint(r.E(18, -4.5, 4, 1.5), 'L')
-    r.dots([(20, -2), (17, -2)], 'K')
-    if clothes:
-        # vest over the body, shirt front and a red tie down the chest
-        torso = r.Poly([(-20, -64), (24, -64), (24, -26), (12, -22), (-20, -27)])
-        vest = g.paint(torso, 'V', within=bm)
-        g.paint(r.Cap(-13, -52, -8, -32, 2.5), 'v', within=vest)
-        g.paint(r.Poly([(8, -64), (24, -64), (24, -24), (16, -22)]), 'S', within=bm)
-        hem = {(x, y + 1) for (x, y) in vest} - vest
-        g.px([p for p in hem if p in bm], 'K')
-        g.paint(r.Poly([(14, -56), (19, -56), (20, -30), (16.5, -25), (13, -30)]), 'R', within=bm)
-        g.paint(r.Poly([(17, -54), (19, -54), (19.6, -31), (17, -27)]), 'r', within=bm)
-        for by in (-48, -40, -32):
-            g.paint(r.C(9.0 + (by + 48) * 0.1, by, 1.1), 'G', within=bm)
-    # head
-    head = union(r.C(12, -70, 16), r.E(25, -66, 11, 9))
-    hm = g.part(head, 'O', over=False)
-    if clothes:  # collar under the chin, knot of the tie
-        g.part(union(r.Poly([(2, -56), (12, -58), (20, -52), (12, -50)])), 'S')
-        g.part(r.Poly([(11, -56), (17, -57), (16, -51), (12, -51)]), 'R', outline='r')
-    g.paint(r.E(25, -60, 10, 5), 'C', within=hm)
-    ear = r.Poly([(0, -82), (2, -98), (5, -104), (7, -99), (14, -86)])
-    g.part(union(ear, r.Poly([(3, -100), (1, -108), (6, -102)])), 'O')
-    g.paint(r.Poly([(4, -85), (5, -97), (11, -86)]), 'P')
-    # nose, mouth, teeth
-    g.part(r.E(35.5, -68, 2.4, 2), 'N')
-    if mood in ('smile', 'joy'):
-        g.paint(union(r.Cap(35, -63, 31, -59, 0.6), r.Cap(31, -59, 25, -60, 0.6)), 'K', within=hm)
-        g.px([r.P(32, -58)], 'W')
-    elif mood == 'sad':
-        g.paint(union(r.Cap(26, -57, 30, -60, 0.6), r.Cap(30, -60, 34, -59, 0.6)), 'K', within=hm)
-    # eye
-    if mood == 'joy' or mood == 'drink':
-        g.paint(union(r.Cap(16, -73, 19, -77, 0.7), r.Cap(19, -77, 23, -74, 0.7)), 'E')
-    else:
-        e = g.part(r.E(20, -74, 3.5, 4.6), 'W', outline='K')
-        g.paint(r.E(21.5, -73.5, 2, 3.4), 'E', within=e)
-        g.px([r.P(21, -76)], 'W')
-        if mood == 'sad':
-            g.paint(r.R(15, -80, 25, -76), 'O', within=e)            # heavy lid
-            g.paint(union(r.Cap(15, -77, 24, -78, 0.6)), 'K')
-            g.paint(r.Cap(14, -82, 22, -85, 0.7), 'K')                # brow raised in the middle
-        else:
-            g.paint(r.Cap(16, -82, 23, -82, 0.6), 'D')
-    g.px([r.P(26, -63), r.P(28, -63)], 'D')                          # whisker dots
-    if far and far_can_front:   # the far arm reaches round in front of him
-        arm(far, True, far_can)
-    if near:
-        arm(near, False, near_can)
-    scene.blit(g, 0, 0)
-    r.g = scene
-    return r
-
-
 # --- Brisko facing us ------------------------------------------------------------------
+STREAM_BEND = (1, -1)
 FRONT_ARMS = {
     # elbow, paw for his right arm (on our left); his left arm is the mirror image
     'rest': ((-19, -38), (-8, -36)),
@@ -230,12 +116,12 @@ FRONT_ARMS = {
     'hip': ((-26, -40), (-20, -28)),
     'hold': ((-22, -36), (-14, -44)),
     'low': ((-20, -34), (-12, -26)),
-    'up': ((-29, -64), (-23, -86)),
+    'up': ((-31, -66), (-25, -86)),
 }
 
 
-def brisko_front(g, ox, oy, mood='smile', right='rest', left='rest', clothes=False, right_can=None, left_can=None,
-                 k=1.0, tail_side=1, can_size=1.0):
+def brisko(g, ox, oy, mood='smile', right='rest', left='rest', clothes=False, right_can=None, left_can=None,
+                 k=1.0, tail_side=1, can_size=1.0, look=0.0):
     """Brisko sitting up and facing us, feet at (ox, oy).  right / left name the pose of
     his right arm (on our left) and his left arm; *_can is None or (angle, empty)."""
     scene = g
@@ -318,25 +204,39 @@ def brisko_front(g, ox, oy, mood='smile', right='rest', left='rest', clothes=Fal
             g.paint(union(r.Cap(cx - 3, -71, cx, -74, 0.7), r.Cap(cx, -74, cx + 3, -71, 0.7)), 'E')
         else:
             e = g.part(r.E(cx, -72, 3.4, 4.4), 'W', outline='K')
-            g.paint(r.E(cx + 0.5 * sx, -71.5, 2, 3.2), 'E', within=e)
-            g.px([r.P(cx - 0.5, -74)], 'W')
+            g.paint(r.E(cx + look, -71.5, 2, 3.2), 'E', within=e)
+            g.px([r.P(cx - 0.5 + look, -74)], 'W')
             if mood == 'sad':
                 g.paint(r.R(cx - 4, -78, cx + 4, -74), 'O', within=e)
                 g.paint(r.Cap(cx - 3.5, -74.5, cx + 3.5, -74.5, 0.6), 'K')
                 g.paint(r.Cap(cx + 1 * -sx, -81, cx + 5 * sx, -79, 0.7), 'K')
+    pours = []
+    if mood == 'drink' and right == 'up' and left == 'up' and right_can and left_can:
+        # both cans held by their bottoms and tipped so they pour into his open mouth
+        specs = []
+        for sx, spec in ((-1, right_can), (1, left_can)):
+            px_, py_ = FRONT_ARMS['up'][1]
+            px_ = px_ * -sx
+            t = math.radians(spec[0])
+            h = 8.0 * can_size
+            dx, dy = math.sin(t), -math.cos(t)
+            cx, cy = px_ + 0.45 * h * dx, py_ + 0.45 * h * dy
+            pours.append((cx + h * dx, cy + h * dy, sx))
+            specs.append((spec[0], spec[1], (cx, cy)))
+        right_can, left_can = specs
     if right:
         arm('right', right, right_can)
     if left:
         arm('left', left, left_can)
-    if mood == 'drink' and right == 'up' and left == 'up' and right_can and left_can:
-        # both cans tipped up and pouring into his open mouth
-        for sx, spec in ((-1, right_can), (1, left_can)):
-            (ex, ey), (px_, py_) = FRONT_ARMS['up']
-            px_ = -px_ * -sx
-            t = math.radians(spec[0] * r.face)
-            h = 8.0 * can_size
-            lx, ly = px_ + h * math.sin(t), py_ - 1 - h * math.cos(t)
-            stream(r, lx, ly, 1.5 * sx, -60, (4 * sx, 4))
+    for lx, ly, sx in pours:
+        stream(r, lx, ly, 2.5 * sx, -60.5, (STREAM_BEND[0] * sx, STREAM_BEND[1]))
+        g.px([r.P(4 * sx, -57), r.P(5 * sx, -59), r.P(-1 * sx, -56)], 'dR')
     scene.blit(g, 0, 0)
     r.g = scene
     return r
+
+
+def front_paw(r, x, y):
+    """One of his paws at local (x, y), drawn over whatever it grips."""
+    r.g.part(r.C(x, y, 3.6), 'O')
+    r.dots([(x - 1, y + 1), (x + 1, y + 1)], 'K')

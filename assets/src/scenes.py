@@ -1,13 +1,11 @@
 """The story pictures: pixel-art scenes drawn on a coarse grid (three screen pixels
 to a grid pixel), with the captions set in real type on top at full resolution."""
-import math
 import os
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import ImageDraw, ImageFont
 
-from pixelart import Grid, ell, circ, poly, rect, capsule, union, minus, band
-import brisko_rig
-from brisko_rig import brisko, brisko_front, can, tear, Rig
+from pixelart import Grid, read_map, ell, circ, poly, rect, union
+from brisko_rig import brisko, front_paw, tear
 
 SCALE = 3
 
@@ -127,7 +125,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def sprite(name):
-    from pixelart import read_map
     return read_map(os.path.join(HERE, 'sprites', name + '.txt'))
 
 
@@ -138,24 +135,24 @@ def pictitle():
     g = grid_for(W, H, pal, 'bk')
     # a warm glow behind Brisko
     for r, k in ((80, 'g1'), (66, 'g2'), (52, 'g3')):
-        g.paint(circ(58, 104, r), k)
+        g.paint(circ(56, 98, r), k)
     # a few stars and acorns in the dark
     for (x, y) in ((150, 14), (186, 44), (120, 150), (192, 150), (12, 16), (230, 30), (262, 120), (240, 180),
                    (30, 190), (275, 200), (110, 196)):
         g.px([(x, y)], 'st')
         g.px([(x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)], 'sd')
     acorn = sprite('acorn')
-    for i, (x, y) in enumerate(((170, 168), (222, 92), (255, 56), (214, 180))):
+    for i, (x, y) in enumerate(((172, 150), (222, 92), (255, 56), (214, 180))):
         a = acorn
         for _ in range(i):
             a = a.turned()
         g.blit(a, x, y)
-    brisko_front(g, 66, 162, mood='smile', clothes=True, right='hip', left='wave', k=1.05, tail_side=-1)
+    brisko(g, 62, 156, mood='smile', clothes=True, right='rest', left='wave', k=1.12, tail_side=-1, look=0.8)
     img = finish(g, W, H)
     gold, shadow = '#f4c542', '#5a3a08'
     text(img, (300, 30), 'The Adventures of', font('script', 54), gold, 'ma', shadow=shadow, ow=2)
-    text(img, (440, 150), 'Brisko', font('script', 124), '#ffd866', 'ma', shadow='#6a3a08', ow=3)
-    text(img, (440, 304), 'the Squirrel', font('script', 62), gold, 'ma', shadow=shadow, ow=2)
+    text(img, (432, 156), 'Brisko', font('script', 116), '#ffd866', 'ma', shadow='#6a3a08', ow=3)
+    text(img, (436, 300), 'the Squirrel', font('script', 62), gold, 'ma', shadow=shadow, ow=2)
     return img
 
 
@@ -182,7 +179,7 @@ def intro():
     for y in range(fy0 + 4, fy1, 6):
         g.paint(rect(fx0, y, fx1, y), 'fl')
     bust = Grid(fx1 - fx0 + 1, fy1 - fy0 + 1, {})
-    brisko_front(bust, 33, 110, mood='smile', right='rest', left='rest', k=0.95)
+    brisko(bust, 33, 104, mood='smile', right='rest', left='rest', k=0.88)
     g.blit(bust, fx0, fy0)
     # the King's seal: the blinking square
     for x in (12, g.w - 19):
@@ -200,6 +197,8 @@ def intro():
 
 
 def picempty():
+    # Shown at (32, 40) in the window, so only its left 560 pixels or so are seen:
+    # the caption card stays well inside that.
     W, H = 598, 369
     pal = dict(wall='#e8d4b0', wall2='#dcc49c', sh='#8a5a2a', shd='#5a3612', shl='#b07a40', fl='#9a6a3c', fl2='#845a30',
                dust='#c8b088', pan='#fff6dc', panr='#6a3a10')
@@ -207,32 +206,31 @@ def picempty():
     for x in range(0, g.w, 12):
         g.paint(rect(x, 0, x + 5, 100), 'wall2')
     # the pantry shelf, bare but for the rings the cans left in the dust
-    g.part(rect(2, 18, 98, 21), 'sh', outline='shd')
-    g.paint(rect(2, 18, 98, 18), 'shl')
-    for x in (12, 30, 48, 66, 84):
+    g.part(rect(3, 18, 84, 21), 'sh', outline='shd')
+    g.paint(rect(3, 18, 84, 18), 'shl')
+    for x in (12, 28, 44, 60, 76):
         g.paint(ell(x, 17, 5, 1.2), 'dust')
     g.part(rect(8, 22, 10, 27), 'shd', outline=None)
-    g.part(rect(90, 22, 92, 27), 'shd', outline=None)
+    g.part(rect(77, 22, 79, 27), 'shd', outline=None)
     g.paint(rect(0, 101, g.w - 1, g.h - 1), 'fl')
     for y in range(104, g.h, 6):
         g.paint(rect(0, y, g.w - 1, y), 'fl2')
-    r = brisko_front(g, 50, 114, mood='sad', right='hold', left='rest', right_can=(150, True), k=0.85, can_size=1.1)
+    r = brisko(g, 46, 114, mood='sad', right='hold', left='rest', right_can=(150, True), k=0.85, can_size=1.1)
     tear(g, *[int(v) for v in r.P(-7, -65)])
     # the last drop falling out of the can, and a shake of the can
     x, y = r.P(-10, -30)
-    g.part(union(circ(x, y, 1.2), poly([(x - 1.1, y - 0.3), (x, y - 2.6), (x + 1.1, y - 0.3)])), 'B1', outline='B2')
+    g.part(union(circ(x, y, 1.4), poly([(x - 1.2, y - 0.4), (x, y - 3), (x + 1.2, y - 0.4)])), 'B1', outline='B2')
     for (a, b, c, d) in ((-27, -52, -30, -55), (-28, -46, -32, -46), (-5, -52, -2, -55)):
         g.paint(r.Cap(a, b, c, d, 0.5), 'shd')
-    g.part(union(circ(x, y, 1.4), poly([(x - 1.2, y - 0.4), (x, y - 3), (x + 1.2, y - 0.4)])), 'B1', outline='B2')
     # caption card
-    g.part(rect(104, 8, 194, 114), 'pan', outline='panr', thick=2)
+    g.part(rect(91, 8, 181, 114), 'pan', outline='panr', thick=2)
     img = finish(g, W, H)
     ink = '#3a1c0a'
-    text(img, (448, 36), 'Oh no!', font('poster', 34), '#a01010', 'ma')
+    text(img, (409, 36), 'Oh no!', font('poster', 34), '#a01010', 'ma')
     msg = ('The Evil Bunny King has taken all of Brisko\'s beverages. '
            'Without them Brisko will slowly lose his power, '
            'and he is more prone to the blinking square.')
-    block(img, (326, 84, 570, 330), msg, font('serif-bold', 22), ink, leading=1.22)
+    block(img, (290, 84, 528, 330), msg, font('serif-bold', 22), ink, leading=1.22)
     return img
 
 
@@ -250,7 +248,7 @@ def gameover():
     g.paint(union(ell(150, 134, 20, 3), ell(70, 135, 16, 2.5)), 'straw')
     g.paint(union(ell(146, 134, 11, 1.2), ell(74, 135, 7, 1.0)), 'straw2')
     cx = 110
-    r = brisko_front(g, cx, 138, mood='sad', right='bar', left='bar', k=1.0)
+    r = brisko(g, cx, 138, mood='sad', right='bar', left='bar', k=1.0)
     tear(g, *[int(v) for v in r.P(-7, -65)])
     tear(g, *[int(v) for v in r.P(8, -63)])
     # the cage bars in front, two of them in his paws
@@ -260,9 +258,11 @@ def gameover():
     for y in (40, 136):
         g.part(rect(14, y, 206, y + 3), 'bar', outline='bk')
         g.paint(rect(14, y + 1, 206, y + 1), 'bh')
+    for sx in (-1, 1):
+        front_paw(r, 20 * sx, -66)
     img = finish(g, W, H)
     cx = 328
-    text(img, (cx, 16), 'GAME OVER', font('poster', 84), '#e01818', 'ma', outline='#000000', ow=4)
+    text(img, (cx, 18), 'GAME OVER', font('poster', 80), '#e01818', 'ma', outline='#000000', ow=4)
     line = 'The Evil Bunny King has locked Brisko up for life.'
     size = 26
     while font('serif-bold', size).getlength(line) > 560:
@@ -289,8 +289,8 @@ def end_scene(w, h):
     g.paint(rect(119, 143, 137, 145), 'oo', within=cr)
     g.px([(128, 136)], 'Bj')
     g.px([(122, 141), (134, 141)], 'Rj')
-    brisko_front(g, 70, 156, mood='drink', right='up', left='up', right_can=(135, False), left_can=(-135, False),
-                 can_size=1.25, k=0.95)
+    brisko(g, 70, 156, mood='drink', right='up', left='up', right_can=(145, False), left_can=(-145, False),
+                 can_size=1.2, k=0.95)
     return g
 
 
