@@ -305,8 +305,8 @@ def end_picture(n):
         block(img, (30, 64, w - 30, 112), 'Brisko has beaten the Evil Bunny King and got his drinks back. '
               'But is the journey really over...?', font('serif-bold', 20), ink, leading=1.15)
     elif n == 2:
-        block(img, (30, 20, w - 30, 112), 'The Evil Bunny King is defeated, and the curse of the '
-              'blinking square is gone for good!', font('serif-bold', 24), ink, leading=1.15)
+        block(img, (24, 20, w - 24, 112), 'The Evil Bunny King is defeated,\nand the curse of the '
+              'blinking square is gone!', font('serif-bold', 23), ink, leading=1.35)
     else:
         text(img, (w // 2, 66), 'THE END', font('poster', 76), '#a01010', 'mm')
     return img
