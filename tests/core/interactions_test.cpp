@@ -1,0 +1,280 @@
+// Interaction resolution: who kills whom, who scores, which switch is thrown,
+// the boss's weak spot and the six-pack.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "play_fixture.h"
+
+namespace {
+
+using brisko::testing::Play;
+using forms::SceneObject;
+
+struct Contacts : Play {
+    std::vector<std::string> Snapshot() const {
+        std::vector<std::string> s;
+        for (const SceneObject* o : f.scene.objects()) {
+            std::ostringstream line;
+            line << o->name() << ' ' << o->Left << ' ' << o->Top << ' ' << o->Width << ' ' << o->Height << ' '
+                 << o->Visible << " [" << o->Text.str() << ']';
+            s.push_back(line.str());
+        }
+        return s;
+    }
+    // Parks every acorn where no test looks.
+    void ParkAcorns() {
+        for (int j = 0; j <= 6; ++j) Put(f.acorn[j], 15000, 15000);
+    }
+};
+
+TEST_F(Contacts, NothingHappensWhereNothingMeets) {
+    const auto before = Snapshot();
+    f.EnemyCheck();
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(Contacts, LandingExactlyOnAFlyingBunnySquashesIt) {
+    struct Case {
+        float down;   // how far Brisko's feet are below the bunny's top
+        float right;  // Brisko's Left relative to the bunny's
+        bool deadBrisko;
+        bool squashed;
+    };
+    const Case cases[] = {
+        {0, 0, false, true},     {0, 599, false, true}, {0, -599, false, true}, {0, 600, false, false},
+        {0, -600, false, false}, {1, 0, false, false},  {50, 0, false, false},  {51, 300, false, false},
+        {-1, 0, false, false},   {0, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("feet " + std::to_string(c.down) + " below, Left +" + std::to_string(c.right) +
+                     (c.deadBrisko ? ", Brisko dead" : ""));
+        f.hideall();
+        f.txtScore.Text = "1000";
+        f.pose = c.deadBrisko ? brisko::kDead : brisko::kAirRight;
+        Put(f.bunnyz[2], 3000, 4000);
+        Put(f.brisko, 3000 + c.right, 4000 - 700 + c.down);
+        f.EnemyCheck();
+        EXPECT_EQ(FlyingCostume(2), c.squashed ? "D" : "L");
+        EXPECT_EQ(f.txtScore.Text.str(), c.squashed ? "1200" : "1000");
+    }
+}
+
+TEST_F(Contacts, AnAcornHitsWithinItsOwnWidthOfABunnysLeftEdge) {
+    // The bunny stands at Left 3000; the acorn flies level with its middle.
+    struct Case {
+        float offset;
+        bool hit;
+    };
+    const Case cases[] = {{0, true},    {150, true},  {194, true},  {195, false},  {200, false},
+                          {400, false}, {-150, true}, {-194, true}, {-195, false}, {-200, false}};
+    for (const bool flying : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(flying ? "flying" : "spiked") + " bunny, acorn at +" + std::to_string(c.offset));
+            f.hideall();
+            ParkAcorns();
+            f.txtScore.Text = "100";
+            Put(flying ? f.bunnyz[1] : f.bunnys[1], 3000, 4000);
+            Put(f.acorn[4], 3000 + c.offset, 4200);
+            f.EnemyCheck();
+            const bool dead = flying ? FlyingCostume(1) == "D" : SpikedCostume(1) == 'D';
+            EXPECT_EQ(dead, c.hit);
+            EXPECT_EQ(f.txtScore.Text.str(), c.hit ? "169" : "100");
+            EXPECT_EQ(f.acorn[4].Top, c.hit ? 9300.0f : 4200.0f);
+        }
+    }
+}
+
+TEST_F(Contacts, OneAcornKillsOneBunnyTheFirstInTurn) {
+    f.txtScore.Text = "0";
+    // A flying and a spiked bunny at the same place: the flying one is tried first.
+    Put(f.bunnyz[3], 3000, 4000);
+    Put(f.bunnys[0], 3000, 4000);
+    Put(f.acorn[0], 3100, 4200);
+    // Two flying bunnies overlapping: the lower index goes.
+    Put(f.bunnyz[1], 6000, 1000);
+    Put(f.bunnyz[0], 6100, 1000);
+    Put(f.acorn[1], 6150, 1200);
+    // Two spiked ones.
+    Put(f.bunnys[4], 1000, 2000);
+    Put(f.bunnys[2], 1100, 2000);
+    Put(f.acorn[2], 1150, 2200);
+    f.EnemyCheck();
+    EXPECT_EQ(FlyingCostume(3), "D");
+    EXPECT_EQ(SpikedCostume(0), 'L');
+    EXPECT_EQ(FlyingCostume(0), "D");
+    EXPECT_EQ(FlyingCostume(1), "L");
+    EXPECT_EQ(SpikedCostume(2), 'D');
+    EXPECT_EQ(SpikedCostume(4), 'L');
+    EXPECT_EQ(f.txtScore.Text.str(), "207");
+}
+
+TEST_F(Contacts, LavaKillsBunniesForNothingAndBeforeAnAcornCanScore) {
+    f.txtScore.Text = "0";
+    Put(f.mad[1], 2000, 5000, 3000, 700);
+    Put(f.bunnyz[0], 2500, 4450);  // 50 twips into the lava
+    Put(f.acorn[0], 2550, 4600);
+    Put(f.bunnys[1], 4400, 5600);
+    Put(f.bunnys[2], 1400, 4400);  // touching the lava's left edge and top corner only
+    Put(f.bunnyz[4], 4000, 4400);  // standing on the lava
+    f.EnemyCheck();
+    EXPECT_EQ(FlyingCostume(0), "D");
+    EXPECT_EQ(SpikedCostume(1), 'D');
+    EXPECT_EQ(SpikedCostume(2), 'L');
+    EXPECT_EQ(FlyingCostume(4), "L");
+    EXPECT_EQ(f.txtScore.Text.str(), "0");
+    EXPECT_EQ(f.acorn[0].Top, 4600.0f) << "the acorn found the bunny already dead";
+}
+
+TEST_F(Contacts, APlatformCrushesABunnyInsideItDeadOrAlive) {
+    f.txtScore.Text = "0";
+    Put(f.plat[7], 2000, 3000, 4000, 400);
+    Put(f.bunnys[1], 2500, 2400);  // standing on it
+    Put(f.bunnys[2], 3500, 2401);  // one twip in
+    Put(f.bunnyz[1], 4500, 2401);
+    Put(f.bunnyz[2], 5399, 3000);  // one twip into its side
+    Put(f.bunnys[3], 6000, 3000);  // against its right side
+    Put(f.bunnyz[3], 3000, 3400);  // right under it
+    f.bunnyzleft[2].Visible = false;
+    f.bunnyzdead[2].Visible = true;  // already dead: killed again, no harm
+    f.EnemyCheck();
+    EXPECT_EQ(SpikedCostume(1), 'L');
+    EXPECT_EQ(SpikedCostume(2), 'D');
+    EXPECT_EQ(FlyingCostume(1), "D");
+    EXPECT_EQ(FlyingCostume(2), "D");
+    EXPECT_EQ(SpikedCostume(3), 'L');
+    EXPECT_EQ(FlyingCostume(3), "L");
+    EXPECT_EQ(f.txtScore.Text.str(), "0");
+}
+
+TEST_F(Contacts, AnAcornThrowsAGreenSwitchOnEveryTickButNeverTheSign) {
+    f.txtLevel.Text = "12";
+    f.hideall();
+    Put(f.brisko, 4000, 5700);
+    Put(f.switch_[1], 1500, 600);
+    Put(f.switch_[0], 5000, 600);
+    Put(f.acorn[5], 1600, 700);
+    Put(f.acorn[6], 5100, 700);
+    for (const char* nuts : {"3", "0"}) {
+        f.txtnuts.Text = nuts;
+        f.EnemyCheck();
+        EXPECT_EQ(f.txtnuts.Text.str(), "5");
+        EXPECT_EQ(f.acorn[5].Top, 700.0f) << "the acorn flies on";
+    }
+    EXPECT_EQ(f.txtLevel.Text.str(), "12");
+    EXPECT_EQ(f.txtScore.Text.str(), "0");
+    EXPECT_FALSE(f.picblue.Visible);
+}
+
+TEST_F(Contacts, TheSignFinishesTheLevelEvenForADeadBrisko) {
+    f.txtLevel.Text = "5";
+    f.hideall();
+    f.pose = brisko::kDead;
+    Put(f.brisko, 4000, 5700);
+    Put(f.switch_[0], 4300, 5400);
+    f.txtScore.Text = "700";
+    f.EnemyCheck();
+    EXPECT_EQ(f.txtLevel.Text.str(), " 6");
+    EXPECT_EQ(f.txtScore.Text.str(), " 5700");
+    EXPECT_TRUE(f.picblue.Visible);
+}
+
+struct Boss : Contacts {
+    void SetUp() override {
+        Contacts::SetUp();
+        Prepare();
+    }
+    void Prepare() {
+        f.txtLevel.Text = "12";
+        f.hideall();
+        Put(f.brisko, 1500, 2500);  // on the middle ledge, clear of where the six-pack appears
+        MakeBoss();
+        Put(f.bunnys[0], 5800, 2300);
+        Put(f.switch_[1], 1500, 600);
+        for (int k = 0; k <= 2; ++k)
+            Put(f.bunnyz[k], 3000.0f + 100.0f * static_cast<float>(k), 1000.0f + 1000.0f * static_cast<float>(k));
+        f.TimeOn();
+    }
+};
+
+TEST_F(Boss, OnlyTheWeakSpotKillsIt) {
+    struct Case {
+        float dx, dy;
+        bool kills;
+    };
+    const Case cases[] = {{1200, 2200, true},  {1101, 2101, true},  {1499, 2499, true},
+                          {1100, 2200, false}, {1500, 2200, false}, {1200, 2100, false},
+                          {1200, 2500, false}, {200, 200, false},   {2000, 3000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("acorn at +" + std::to_string(c.dx) + ", +" + std::to_string(c.dy));
+        Prepare();
+        f.txtScore.Text = "500";
+        Put(f.acorn[2], 5800 + c.dx, 2300 + c.dy);
+        f.EnemyCheck();
+        EXPECT_EQ(f.blood.Visible, c.kills);
+        EXPECT_EQ(f.txtScore.Text.str(), c.kills ? "7400" : "500");
+        EXPECT_EQ(f.acorn[2].Top, c.kills ? 9300.0f : 2300 + c.dy);
+        EXPECT_EQ(SpikedCostume(0), 'L') << "the boss is never marked dead";
+    }
+}
+
+TEST_F(Boss, TheKillFreezesItAndRevealsTheSixPack) {
+    f.txtScore.Text = "0";
+    Put(f.acorn[2], 7000, 4500);
+    f.EnemyCheck();
+    EXPECT_EQ(f.txtScore.Text.str(), "6900");
+    EXPECT_EQ(f.acorn[2].Top, 9300.0f);
+    EXPECT_FALSE(f.tmrbunnys.Enabled());
+    EXPECT_TRUE(f.tmrmove.Enabled());
+    EXPECT_TRUE(f.tmrbunnyz.Enabled());
+    EXPECT_TRUE(f.blood.Visible);
+    EXPECT_EQ(f.blood.Top, 2300.0f + 1960);
+    EXPECT_EQ(f.blood.Left, 5800.0f + 960);
+    EXPECT_EQ(f.switch_[1].Left, -6000.0f);
+    EXPECT_EQ(f.switch_[1].Top, 600.0f);
+    EXPECT_TRUE(f.sixpack.Visible);
+    EXPECT_EQ(f.sixpack.Top, 600.0f);
+    EXPECT_EQ(f.sixpack.Left, 1700.0f);
+    for (int k = 0; k <= 2; ++k) {
+        EXPECT_EQ(f.bunnyz[k].Left, -5000.0f);
+        EXPECT_EQ(f.bunnyz[k].Top, 1000.0f + 1000.0f * static_cast<float>(k));
+        EXPECT_EQ(FlyingCostume(k), "L");
+    }
+    EXPECT_TRUE(f.bunnys[0].Visible);
+    EXPECT_EQ(SpikedCostume(0), 'L');
+
+    // The boss stands still while its timer is off.
+    f.clock.advanceBy(500);
+    EXPECT_EQ(f.bunnys[0].Top, 2300.0f);
+
+    // A second acorn in the weak spot does nothing more.
+    Put(f.acorn[3], 7000, 4500);
+    f.EnemyCheck();
+    EXPECT_EQ(f.txtScore.Text.str(), "6900");
+    EXPECT_EQ(f.acorn[3].Top, 4500.0f);
+}
+
+TEST_F(Boss, TheSixPackStartsTheVictoryPictures) {
+    Put(f.acorn[2], 7000, 4500);
+    f.EnemyCheck();
+    ASSERT_TRUE(f.sixpack.Visible);
+    f.end2.Visible = true;
+    Put(f.brisko, 2000, 1000);  // into the six-pack
+    f.EnemyCheck();
+    EXPECT_EQ(f.txtLevel.Text.str(), " 13");
+    EXPECT_TRUE(f.picblue.Visible);
+    EXPECT_EQ(f.lblbiglevel.Caption.str(), "LEVEL  13");
+    EXPECT_FALSE(f.tmrmove.Enabled());
+    EXPECT_TRUE(f.end1.Visible);
+    EXPECT_FALSE(f.end2.Visible);
+    EXPECT_FALSE(f.end3.Visible);
+}
+
+TEST_F(Boss, TheSixPackIsOutOfReachUntilTheKill) {
+    Put(f.brisko, 1700, 600);  // where the six-pack will be
+    f.EnemyCheck();
+    EXPECT_EQ(f.txtLevel.Text.str(), "12");
+    EXPECT_FALSE(f.end1.Visible);
+}
+
+}  // namespace
