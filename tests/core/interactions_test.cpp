@@ -1,5 +1,6 @@
 // Interaction resolution: who kills whom, who scores, which switch is thrown,
 // the boss's weak spot and the six-pack.
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -275,6 +276,91 @@ TEST_F(Boss, TheSixPackIsOutOfReachUntilTheKill) {
     f.EnemyCheck();
     EXPECT_EQ(f.txtLevel.Text.str(), "12");
     EXPECT_FALSE(f.end1.Visible);
+}
+
+}  // namespace
+
+namespace {
+
+using brisko::testing::Play;
+using OnRealLevels = Play;
+
+TEST_F(OnRealLevels, TheSignFinishesTheLevelBeforeTheBunniesAreLookedAt) {
+    // Level 1: Brisko at the NEXT sign with his feet exactly on a flying
+    // bunny. The sign lays out level 2 first, where that bunny is parked, so
+    // it is not squashed and the score is the level bonus alone.
+    f.txtLevel.Text = "0";
+    f.txtLevel.Text = "1";
+    f.txtScore.Text = "0";
+    Put(f.brisko, 110, 1950);
+    Put(f.bunnyz[0], 200, 2650);
+    f.EnemyCheck();
+    EXPECT_EQ(f.txtLevel.Text.str(), " 2");
+    EXPECT_EQ(f.txtScore.Text.str(), " 1000");
+    EXPECT_EQ(FlyingCostume(0), "L");
+    EXPECT_EQ(f.bunnyz[0].Left, -7000.0f);
+    EXPECT_EQ(f.brisko.Left, 300.0f) << "Brisko is at level 2's start";
+    EXPECT_EQ(f.brisko.Top, 1900.0f);
+    EXPECT_TRUE(f.picblue.Visible);
+}
+
+TEST_F(OnRealLevels, TheBossesBunnyDiesAtTheLeftWallAndIsLaunchedAgain) {
+    f.txtLevel.Text = "12";
+    f.TimeOff();
+    const auto tick = [this](bool boss) {
+        f.tmrbunnyz_Timer();
+        if (boss) f.tmrbunnys_Timer();
+        f.EnemyCheck();
+    };
+    // Launched in tick 7 at Left 5600, it flies 200 a tick; the boss is back
+    // at the launch height 24 ticks later and launches it afresh from 800.
+    for (int t = 1; t <= 30; ++t) tick(true);
+    EXPECT_EQ(f.bunnyz[0].Left, 1000.0f);
+    EXPECT_EQ(FlyingCostume(0), "FL");
+    tick(true);
+    EXPECT_EQ(f.bunnyz[0].Left, 5600.0f);
+    EXPECT_EQ(f.bunnyz[0].Top, 2400.0f);
+
+    // With the boss held still it reaches the wall and dies as it enters it.
+    for (int t = 1; t <= 27; ++t) tick(false);
+    EXPECT_EQ(f.bunnyz[0].Left, 200.0f);
+    EXPECT_EQ(FlyingCostume(0), "FL");
+    tick(false);
+    EXPECT_EQ(f.bunnyz[0].Left, 0.0f);
+    EXPECT_EQ(FlyingCostume(0), "D");
+    EXPECT_EQ(f.txtScore.Text.str(), "0") << "no points for the wall";
+    for (int t = 1; t <= 40; ++t) tick(false);
+    EXPECT_EQ(f.bunnyz[0].Top, 5800.0f) << "fallen to the floor";
+
+    // The boss's next pass through the launch height brings it back to life.
+    for (int t = 1; t <= 24; ++t) tick(true);
+    EXPECT_EQ(f.bunnyz[0].Left, 5600.0f);
+    EXPECT_EQ(f.bunnyz[0].Top, 2400.0f);
+    EXPECT_EQ(FlyingCostume(0), "L");
+}
+
+TEST_F(OnRealLevels, EveryBunnyOfEveryLevelStaysInOneStateOnItsGrid) {
+    const auto onGrid = [](float v) { return std::fmod(v, 50.0f) == 0.0f; };
+    for (int level = 1; level <= 12; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        f.txtLevel.Text = "0";
+        f.txtLevel.Text = std::to_string(level);
+        f.TimeOff();
+        for (int t = 1; t <= 400; ++t) {
+            f.tmrbunnyz_Timer();
+            f.tmrbunnys_Timer();
+            f.EnemyCheck();
+            for (int i = 0; i <= 4; ++i) {
+                ASSERT_NE(SpikedCostume(i), '?') << "spiked bunny " << i << ", tick " << t;
+                ASSERT_TRUE(onGrid(f.bunnys[i].Left) && onGrid(f.bunnys[i].Top)) << "spiked bunny " << i;
+            }
+            for (int i = 0; i <= 5; ++i) {
+                ASSERT_NE(FlyingCostume(i), "?") << "flying bunny " << i << ", tick " << t;
+                ASSERT_TRUE(onGrid(f.bunnyz[i].Left) && onGrid(f.bunnyz[i].Top)) << "flying bunny " << i;
+            }
+        }
+        ASSERT_EQ(f.txtLevel.Text.str(), std::to_string(level)) << "Brisko touched no sign at the start";
+    }
 }
 
 }  // namespace

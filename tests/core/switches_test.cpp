@@ -152,6 +152,22 @@ TEST(SwitchTable, APairWithoutAnEntryChangesNothing) {
     EXPECT_EQ(pairs, 36 - 23);
 }
 
+TEST(SwitchTable, ASwitchHasAnEntryExactlyWhereItsLevelPlacesIt) {
+    std::set<std::pair<int, int>> withEntry = kSpecialPairs;
+    for (const Entry& e : PlainEntries()) withEntry.insert({e.level, e.n});
+    RecordingHost host;
+    frmBrisko f{host};
+    f.Form_Load();
+    std::set<std::pair<int, int>> placed;
+    for (int level = 1; level <= 12; ++level) {
+        f.txtLevel.Text = "0";
+        f.txtLevel.Text = WriteSigned(level);
+        for (int n = 1; n <= 3; ++n)
+            if (f.switch_[n].Left >= 0 && f.switch_[n].Top >= 0) placed.insert({level, n});
+    }
+    EXPECT_EQ(placed, withEntry);
+}
+
 TEST(SwitchTable, TheLevelIsMatchedByValue) {
     for (const char* text : {"9", " 9", "9 ", "09", "9.0"}) {
         SCOPED_TRACE(std::string("level text \"") + text + "\"");
