@@ -107,6 +107,7 @@ class frmBrisko {
     void movebrisko(i16 direction, i16 distance);
     void Roundoff();
     void Death();
+    void LoseLife();  // the end of the death countdown, run by the movement tick
 
     // ---- Terrain tests (terrain/) --------------------------------------------
     i16 ground();
