@@ -10,6 +10,7 @@ namespace {
 
 using brisko::testing::EmptyField;
 
+// Play on level 3 as the loader lays it out.
 struct Dying : EmptyField {
     std::vector<std::string> levelWrites;
     void SetUp() override {
@@ -73,6 +74,34 @@ TEST_F(Dying, TheFortyNinthTickTakesALifeAndRestartsTheLevel) {
     EXPECT_EQ(f.txtlives.Text.str(), "4") << "nothing more while the interlude is up";
 }
 
+TEST_F(Dying, ALostLifeLaysTheLevelOutAgainAndKeepsTheScore) {
+    // What play changed on level 3: a thrown switch, a moved platform, nuts
+    // spent, Brisko somewhere else.
+    f.switch_[1].Left = -9000;
+    f.switch_[1].Top = -9000;
+    f.switch_[1].Visible = false;
+    f.plat[8].Left = -5000;
+    f.txtnuts.Text = "0";
+    f.brisko.Left = 5000;
+    f.brisko.Top = 4100;
+    f.movedir = 3;
+    f.Death();
+    Ticks(49);
+    EXPECT_EQ(f.txtlives.Text.str(), "4");
+    EXPECT_EQ(f.switch_[1].Left, 1600.0f);
+    EXPECT_EQ(f.switch_[1].Top, 860.0f);
+    EXPECT_TRUE(f.switch_[1].Visible);
+    EXPECT_EQ(f.plat[8].Left, 4100.0f);
+    EXPECT_EQ(f.txtnuts.Text.str(), "1") << "the level's own nuts";
+    EXPECT_EQ(f.brisko.Left, 1700.0f);
+    EXPECT_EQ(f.brisko.Top, 2600.0f) << "laid out at 2500, the rest of the tick drops him 100";
+    EXPECT_EQ(f.pose, 3) << "alive again, in the air";
+    EXPECT_EQ(f.deathcount, 0);
+    EXPECT_EQ(f.txtScore.Text.str(), "2500");
+    ExpectInterlude();
+    EXPECT_FALSE(f.gameover.Visible);
+}
+
 TEST_F(Dying, TheLastLifeEndsTheGame) {
     struct Case {
         const char* lives;
@@ -106,7 +135,6 @@ TEST_F(Dying, TheLastLifeEndsTheGame) {
 TEST_F(Dying, FiveLivesLastFiveDeaths) {
     for (int death = 1; death <= 5; ++death) {
         SCOPED_TRACE(death);
-        f.pose = 1;  // play resumes on the restarted level
         f.Death();
         Ticks(49);
         EXPECT_EQ(f.txtlives.Text.str(), std::to_string(5 - death));

@@ -10,7 +10,7 @@ using brisko::i16;
 using brisko::testing::EmptyField;
 using brisko::testing::Place;
 
-struct Keys : EmptyField {
+struct KeyHandler : EmptyField {
     void SetUp() override {
         EmptyField::SetUp();
         f.TimeOn();
@@ -23,7 +23,7 @@ struct Keys : EmptyField {
     }
 };
 
-TEST_F(Keys, EveryKeyIsIgnoredWhileHeIsDead) {
+TEST_F(KeyHandler, EveryKeyIsIgnoredWhileHeIsDead) {
     f.pose = 6;
     f.movedir = 0;
     f.jumpcount = 0;
@@ -40,7 +40,7 @@ TEST_F(Keys, EveryKeyIsIgnoredWhileHeIsDead) {
     EXPECT_EQ(f.acornready(0), 1);
 }
 
-TEST_F(Keys, OtherCharactersDoNothing) {
+TEST_F(KeyHandler, OtherCharactersDoNothing) {
     for (char k : {'7', '9', '1', '3', 'a', 'q', '\r', '\t', '+'}) f.clicker_KeyPress(static_cast<i16>(k));
     EXPECT_EQ(f.movedir, 0);
     EXPECT_EQ(f.climbing, 0);
@@ -49,7 +49,7 @@ TEST_F(Keys, OtherCharactersDoNothing) {
     EXPECT_EQ(f.txtnuts.Text.str(), "20");
 }
 
-TEST_F(Keys, EscAndPToggleThePause) {
+TEST_F(KeyHandler, EscAndPToggleThePause) {
     for (char k : {'\x1b', 'p', 'P'}) {
         SCOPED_TRACE(static_cast<int>(k));
         f.clicker_KeyPress(k);
@@ -73,7 +73,7 @@ TEST_F(Keys, EscAndPToggleThePause) {
     EXPECT_EQ(f.brisko.Left, 2050.0f);
 }
 
-TEST_F(Keys, SidewaysKeysGrabALadderOnlyWhenNotStandingOnAnything) {
+TEST_F(KeyHandler, SidewaysKeysGrabALadderOnlyWhenNotStandingOnAnything) {
     struct Case {
         const char* what;
         float top;
@@ -93,7 +93,7 @@ TEST_F(Keys, SidewaysKeysGrabALadderOnlyWhenNotStandingOnAnything) {
     }
 }
 
-TEST_F(Keys, UpAndDownKeysAtALadderAlwaysGrabIt) {
+TEST_F(KeyHandler, UpAndDownKeysAtALadderAlwaysGrabIt) {
     Place(f.lad[1], 1800, 4000, 1000, 2400);
     f.brisko.Top = 3300;  // standing on its top
     f.clicker_KeyPress('8');
@@ -119,7 +119,7 @@ TEST_F(Keys, UpAndDownKeysAtALadderAlwaysGrabIt) {
     EXPECT_EQ(f.climbing, 0);
 }
 
-TEST_F(Keys, JumpOnlyFromSomethingToStandOn) {
+TEST_F(KeyHandler, JumpOnlyFromSomethingToStandOn) {
     f.clicker_KeyPress('0');
     EXPECT_EQ(f.jumpcount, 20);
     f.jumpcount = 7;
@@ -128,7 +128,7 @@ TEST_F(Keys, JumpOnlyFromSomethingToStandOn) {
     EXPECT_EQ(f.jumpcount, 7);
 }
 
-TEST_F(Keys, JumpInTheMiddleOfALadderLetsGo) {
+TEST_F(KeyHandler, JumpInTheMiddleOfALadderLetsGo) {
     Hang();
     f.jumpcount = 4;
     f.clicker_KeyPress('0');
@@ -147,7 +147,7 @@ TEST_F(Keys, JumpInTheMiddleOfALadderLetsGo) {
     EXPECT_EQ(f.climbing, 1);
 }
 
-TEST_F(Keys, TheFocusComesBackToTheKeysDuringPlay) {
+TEST_F(KeyHandler, TheFocusComesBackToTheKeysDuringPlay) {
     f.cmdgo.Visible = false;
     f.clicker.SetFocus();
     f.scene.setFocus(nullptr);

@@ -1,6 +1,7 @@
 // A started window with an empty play area: only the walls, the floor and the
 // ceiling remain, and each test places the platforms and ladders it needs by
-// hand. Brisko stands on the floor at Left 2000, Top 5700, facing right.
+// hand. Brisko stands on the floor at Left 2000, Top 5700, facing right, with
+// 20 nuts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ struct EmptyField : ::testing::Test {
         f.jumpcount = 0;
         f.climbing = 0;
         f.deathcount = 0;
+        f.txtnuts.Text = "20";
     }
 
     void Ticks(int n) {
