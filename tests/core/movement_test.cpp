@@ -154,6 +154,7 @@ TEST_F(Movement, ACeilingJustAboveHisHeadIsNotSeenUntilHeIsInIt) {
     EXPECT_EQ(f.brisko.Top, 5500.0f) << "the kick reaches the underside, the rise goes into the platform";
     EXPECT_EQ(f.middle(), 1);
     EXPECT_EQ(f.up(), 0);
+    EXPECT_EQ(f.pose, 6) << "inside a platform away from a ladder, the end of the tick kills him";
 }
 
 TEST_F(Movement, WalkingOffAnEdgeStepsAndFallsInTheSameTick) {
