@@ -1,9 +1,15 @@
+// The Adventures of Brisko the Squirrel: the program.
 #include <QApplication>
-#include <QLabel>
+
+#include "desktop/gamewindow.h"
+#include "game/frmBrisko.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel l("Brisko");
-    l.show();
-    return app.exec();
+    QApplication::setApplicationName(QString::fromUtf8(brisko::kAppName));
+    brisko::desktop::GameWindow window;
+    window.start();
+    if (window.hasQuit()) return 0;
+    window.show();
+    return QApplication::exec();
 }

@@ -1,0 +1,270 @@
+#include "desktop/gamewindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <exception>
+#include <map>
+
+#include "desktop/keymap.h"
+
+namespace brisko::desktop {
+
+using forms::MenuItem;
+using forms::SceneObject;
+
+namespace {
+
+// The caption, the menu bar and the border take this much of the window's
+// outer size; the rest is the drawing area.
+constexpr float kFrameWidthTwips = 100;
+constexpr float kFrameHeightTwips = 700;
+constexpr int kLargestArea = 4096;
+
+int AreaPixels(float outerTwips, float frameTwips) {
+    const double px = std::floor((static_cast<double>(outerTwips) - frameTwips) / kTwipsPerPixel);
+    return static_cast<int>(std::clamp(px, 1.0, static_cast<double>(kLargestArea)));
+}
+
+bool Clickable(const SceneObject& o) { return o.kind() == forms::Kind::Button && o.onClick; }
+
+// Keeps track of entries into the game so none starts inside another.
+class Entry {
+  public:
+    explicit Entry(int& depth) : depth_(depth) { ++depth_; }
+    ~Entry() { --depth_; }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+  private:
+    int& depth_;
+};
+
+}  // namespace
+
+GameWindow::GameWindow(QWidget* parent) : QMainWindow(parent), game_(std::make_unique<brisko::frmBrisko>(*this)) {
+    setWindowTitle(QString::fromUtf8(brisko::kWindowCaption));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/brisko.ico")));
+
+    view_ = new SceneView(game_->scene, this);
+    view_->setBackgroundPicture("frmBrisko.jpg");
+    view_->installEventFilter(this);
+    setCentralWidget(view_);
+    view_->setFocus();
+
+    buildMenus();
+    // The window takes the size its drawing area and menu bar need; the
+    // player cannot resize it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    SetWindowSize(9000, 8700);
+
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { callGame({}); });
+    wall_.start();
+}
+
+GameWindow::~GameWindow() {
+    timer_.stop();
+    view_->removeEventFilter(this);
+}
+
+void GameWindow::start() {
+    wall_.restart();
+    wallOffset_ = game_->clock.now();
+    started_ = true;
+    callGame([this] { game_->Form_Load(); });
+}
+
+qint64 GameWindow::wallTime() const { return wall_.elapsed() + wallOffset_; }
+
+bool GameWindow::callGame(const std::function<void()>& call) {
+    if (quit_ || depth_ > 0) return false;
+    {
+        Entry entry(depth_);
+        try {
+            if (wallClock_ && started_) game_->clock.catchUpTo(wallTime());
+            if (call && !quit_) call();
+        } catch (const std::exception& e) {
+            // A fault in one handler must not take the whole program down.
+            qWarning("brisko: a game handler failed: %s", e.what());
+        }
+    }
+    if (quit_) return true;
+    view_->updateDirty();
+    syncMenus();
+    armTimer();
+    return true;
+}
+
+void GameWindow::advanceTo(qint64 ms) {
+    callGame([this, ms] { game_->clock.catchUpTo(ms); });
+}
+
+void GameWindow::setWallClockRunning(bool on) {
+    if (on == wallClock_) return;
+    wallClock_ = on;
+    if (on) {
+        wall_.restart();
+        wallOffset_ = game_->clock.now();
+    }
+    armTimer();
+}
+
+void GameWindow::armTimer() {
+    const std::int64_t due = game_->clock.nextDue();
+    if (quit_ || !wallClock_ || !started_ || depth_ > 0 || due < 0) {
+        timer_.stop();
+        return;
+    }
+    const qint64 wait = std::clamp<qint64>(due - wallTime(), 0, INT_MAX);
+    timer_.start(static_cast<int>(wait));
+}
+
+// ---- Menus -----------------------------------------------------------------
+
+void GameWindow::buildMenus() {
+    const auto& items = game_->scene.menus();
+    auto hasChildren = [&items](const MenuItem* m) {
+        return std::any_of(items.begin(), items.end(), [m](const MenuItem* c) { return c->parent() == m; });
+    };
+    std::map<const MenuItem*, QMenu*> menus;
+    for (MenuItem* item : items) {
+        const QString name = QString::fromStdString(item->name());
+        const QString caption = QString::fromStdString(item->caption());
+        QMenu* parentMenu = item->parent() ? menus[item->parent()] : nullptr;
+        if (item->parent() && !parentMenu) {
+            qWarning("brisko: menu item %s comes before its menu", qPrintable(name));
+            continue;
+        }
+        QAction* action = nullptr;
+        if (item->separator()) {
+            if (!parentMenu) continue;
+            action = parentMenu->addSeparator();
+        } else if (hasChildren(item)) {
+            QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            menus[item] = menu;
+            action = menu->menuAction();
+        } else {
+            action = parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
+            if (!item->shortcut().empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->shortcut())));
+            connect(action, &QAction::triggered, this, [this, item] { callGame([item] { item->choose(); }); });
+        }
+        action->setObjectName(name);
+        actions_.emplace_back(item, action);
+    }
+    menuVersion_ = game_->scene.menuVersion() - 1;  // force the first sync
+    syncMenus();
+}
+
+void GameWindow::syncMenus() {
+    if (game_->scene.menuVersion() == menuVersion_) return;
+    menuVersion_ = game_->scene.menuVersion();
+    for (auto& [item, action] : actions_) action->setEnabled(item->Enabled());
+}
+
+QAction* GameWindow::menuAction(const QString& name) const {
+    for (const auto& [item, action] : actions_)
+        if (action->objectName() == name) return action;
+    return nullptr;
+}
+
+// ---- The window system -----------------------------------------------------
+
+void GameWindow::MsgBox(const std::string& caption, const std::string& text) {
+    if (quit_) return;
+    // A box without a caption of its own carries the program's name.
+    const QString title = caption.empty() ? QApplication::applicationName() : QString::fromStdString(caption);
+    const QString body = QString::fromStdString(text);
+    if (messageBoxHook_) {
+        messageBoxHook_(title, body);
+        return;
+    }
+    // Show what the game has drawn so far behind the box.
+    view_->updateDirty();
+    QMessageBox box(QMessageBox::NoIcon, title, body, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void GameWindow::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    timer_.stop();
+    close();
+    QCoreApplication::quit();
+}
+
+void GameWindow::SetWindowSize(float widthTwips, float heightTwips) {
+    if (!std::isfinite(widthTwips) || !std::isfinite(heightTwips)) return;
+    view_->setFixedSize(AreaPixels(widthTwips, kFrameWidthTwips), AreaPixels(heightTwips, kFrameHeightTwips));
+}
+
+void GameWindow::closeEvent(QCloseEvent* event) {
+    // Closing the window ends the program: no game event after this one.
+    quit_ = true;
+    timer_.stop();
+    event->accept();
+}
+
+// ---- Keys and clicks -------------------------------------------------------
+
+void GameWindow::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (quit_) return;
+    SceneObject* target = game_->scene.focus();
+    if (!target) return;
+    if (target->onKeyPress) {
+        if (const auto code = KeyToChar(event->key(), event->modifiers(), event->text()))
+            callGame([target, c = *code] { target->onKeyPress(c); });
+        return;
+    }
+    // A button that takes no characters is pressed by Space and Enter, once
+    // per press: holding the key does not press it again.
+    const int key = event->key();
+    const bool presses = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (presses && !event->isAutoRepeat() && target->onClick) callGame([target] { target->onClick(); });
+}
+
+bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return false;
+        const QPoint pixel = mouse->position().toPoint();
+        return event->type() == QEvent::MouseButtonPress ? mousePress(pixel) : mouseRelease(pixel);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Pressing the mouse on a button gives it the focus; releasing it over the
+// same button clicks it.
+bool GameWindow::mousePress(QPoint pixel) {
+    if (quit_) return true;
+    SceneObject* button = view_->objectAt(pixel, Clickable);
+    if (!button) return true;
+    pressed_ = button;
+    view_->setPressed(button);
+    callGame([button] { button->SetFocus(); });
+    return true;
+}
+
+bool GameWindow::mouseRelease(QPoint pixel) {
+    SceneObject* button = pressed_;
+    pressed_ = nullptr;
+    view_->setPressed(nullptr);
+    if (quit_ || !button) return true;
+    if (view_->objectAt(pixel, Clickable) == button) callGame([button] { button->onClick(); });
+    return true;
+}
+
+}  // namespace brisko::desktop

@@ -1,0 +1,108 @@
+// The game's main window: owns the game window object `frmBrisko`, serves as
+// its window system (message boxes, quitting, window size) and translates
+// between the two: keys, clicks and menu commands into the game's handlers,
+// wall-clock time into clock advances, the scene into pixels.
+//
+// Tools and tests that drive the window themselves use:
+//   game()                   the game window object;
+//   start()                  the program's start-up (Form_Load);
+//   setWallClockRunning(false)  stops the real-time timer, so only advanceTo
+//                            moves time;
+//   advanceTo(ms)            advances the game clock to `ms` milliseconds after
+//                            start-up, exactly as the timer does;
+//   setMessageBoxHook(hook)  receives message boxes instead of showing them.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "desktop/sceneview.h"
+#include "game/frmBrisko.h"
+
+class QAction;
+
+namespace brisko::desktop {
+
+class GameWindow : public QMainWindow, public forms::Host {
+    Q_OBJECT
+
+  public:
+    explicit GameWindow(QWidget* parent = nullptr);
+    ~GameWindow() override;
+
+    brisko::frmBrisko& game() { return *game_; }
+    SceneView& view() { return *view_; }
+
+    // Start-up: the game's Form_Load. Wall-clock time counts from here.
+    void start();
+
+    // Runs `call` as one entry into the game, then brings the window up to
+    // date: repaints what changed, follows the menu items' enabled states and
+    // re-arms the timer. With the wall clock running, the game clock is first
+    // brought up to wall time so late ticks come before the event. An entry
+    // that arrives while another is still running (a tick or key during a
+    // message box) or after the program has quit is not run; the result
+    // says whether it ran.
+    bool callGame(const std::function<void()>& call);
+
+    // Advances the game clock to `ms` milliseconds after start-up as the
+    // timer's timeout does: every due tick fires, a timer that fell behind
+    // fires once and is rescheduled from `ms`.
+    void advanceTo(qint64 ms);
+
+    // The real-time timer, on by default. Turned off, time moves only through
+    // advanceTo; turned back on, wall time goes on from the game clock.
+    void setWallClockRunning(bool on);
+    bool wallClockRunning() const { return wallClock_; }
+    // Milliseconds of wall time since start-up, on the game clock's scale.
+    qint64 wallTime() const;
+    // Whether the real-time timer is armed, waiting for the next due tick.
+    bool timerArmed() const { return timer_.isActive(); }
+
+    // Message boxes are real modal boxes unless a hook takes them.
+    using MessageBoxHook = std::function<void(const QString& caption, const QString& text)>;
+    void setMessageBoxHook(MessageBoxHook hook) { messageBoxHook_ = std::move(hook); }
+
+    bool hasQuit() const { return quit_; }
+    // The menu command of a menu item, found by the item's name ("mnuLevel(7)").
+    QAction* menuAction(const QString& name) const;
+
+    // The window system the game asks for.
+    void MsgBox(const std::string& caption, const std::string& text) override;
+    void Quit() override;
+    void SetWindowSize(float widthTwips, float heightTwips) override;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab is a character like any other: it does not move Qt's focus.
+    bool focusNextPrevChild(bool) override { return false; }
+
+  private:
+    void buildMenus();
+    void syncMenus();
+    void armTimer();
+    bool mousePress(QPoint pixel);
+    bool mouseRelease(QPoint pixel);
+
+    std::unique_ptr<brisko::frmBrisko> game_;
+    SceneView* view_ = nullptr;
+    QTimer timer_;
+    QElapsedTimer wall_;
+    qint64 wallOffset_ = 0;
+    bool started_ = false;
+    bool wallClock_ = true;
+    bool quit_ = false;
+    int depth_ = 0;
+    std::uint64_t menuVersion_ = 0;
+    std::vector<std::pair<forms::MenuItem*, QAction*>> actions_;
+    forms::SceneObject* pressed_ = nullptr;
+    MessageBoxHook messageBoxHook_;
+};
+
+}  // namespace brisko::desktop

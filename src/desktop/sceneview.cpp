@@ -1,0 +1,204 @@
+#include "desktop/sceneview.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
+
+namespace brisko::desktop {
+
+using forms::Kind;
+using forms::SceneObject;
+
+namespace {
+
+// Far beyond any window, yet small enough for QRect arithmetic.
+constexpr double kPixelLimit = 1'000'000;
+
+int ClampPixel(double v) { return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit)); }
+
+QColor Colour(forms::Rgb rgb) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | (rgb & 0xFFFFFFu))); }
+
+// Point sizes are meant for a screen of 15 twips (1/96 inch) to the pixel,
+// whatever resolution the system reports.
+QFont GameFont(const forms::Font& f) {
+    QFont font(QString::fromStdString(f.name));
+    const double points = std::isfinite(f.points) && f.points > 0 ? f.points : 8.25;
+    font.setPixelSize(std::clamp(static_cast<int>(std::lround(points * 96.0 / 72.0)), 1, 1000));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    return font;
+}
+
+Qt::Alignment Horizontal(const SceneObject& o) {
+    return o.align == forms::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+}  // namespace
+
+std::optional<QRect> PixelRect(const forms::Rect& t) {
+    if (!std::isfinite(t.left) || !std::isfinite(t.top) || !std::isfinite(t.width) || !std::isfinite(t.height))
+        return std::nullopt;
+    const double w = std::ceil(static_cast<double>(t.width) / kTwipsPerPixel);
+    const double h = std::ceil(static_cast<double>(t.height) / kTwipsPerPixel);
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return QRect(ClampPixel(std::floor(static_cast<double>(t.left) / kTwipsPerPixel)),
+                 ClampPixel(std::floor(static_cast<double>(t.top) / kTwipsPerPixel)), ClampPixel(w), ClampPixel(h));
+}
+
+QImage BuiltInPicture(const QString& name) {
+    if (name.isEmpty()) return {};
+    return QImage(QStringLiteral(":/assets/") + name);
+}
+
+SceneView::SceneView(forms::Scene& scene, QWidget* parent)
+    : QWidget(parent), scene_(scene), backToFront_(scene.backToFront()), source_(BuiltInPicture) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(false);
+}
+
+void SceneView::setBackgroundPicture(const std::string& name) {
+    background_ = name;
+    update();
+}
+
+void SceneView::setPictureSource(PictureSource source) {
+    source_ = source ? std::move(source) : PictureSource(BuiltInPicture);
+    pictures_.clear();
+    update();
+}
+
+const QPixmap* SceneView::picture(const std::string& name) {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end()) {
+        const QImage image = source_(QString::fromStdString(name));
+        it = pictures_.emplace(name, image.isNull() ? QPixmap() : QPixmap::fromImage(image)).first;
+    }
+    return it->second.isNull() ? nullptr : &it->second;
+}
+
+void SceneView::updateDirty() {
+    for (const forms::Rect& r : scene_.takeDirty()) {
+        const auto px = PixelRect(r);
+        if (!px) continue;
+        const QRect grown = px->adjusted(-1, -1, 1, 1) & rect();
+        if (!grown.isEmpty()) update(grown);
+    }
+}
+
+void SceneView::setPressed(const SceneObject* button) {
+    if (button == pressed_) return;
+    for (const SceneObject* o : {pressed_, button})
+        if (o)
+            if (const auto r = PixelRect(o->rect())) update(*r);
+    pressed_ = button;
+}
+
+SceneObject* SceneView::objectAt(QPoint pixel, const std::function<bool(const SceneObject&)>& accept) const {
+    for (auto it = backToFront_.rbegin(); it != backToFront_.rend(); ++it) {
+        SceneObject* o = *it;
+        if (!o->Visible || !accept(*o)) continue;
+        const auto r = PixelRect(o->rect());
+        if (r && r->contains(pixel)) return o;
+    }
+    return nullptr;
+}
+
+void SceneView::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    // Pixel art stays crisp when the picture is scaled to a high-density
+    // screen: no smoothing of pictures.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRect area = event->rect();
+    p.fillRect(area, Qt::white);
+    if (const QPixmap* bg = picture(background_)) p.drawPixmap(0, 0, *bg);
+    for (const SceneObject* o : backToFront_) {
+        if (!o->Visible) continue;
+        const auto r = PixelRect(o->rect());
+        if (!r || !r->intersects(area)) continue;
+        paintObject(p, *o, *r);
+    }
+}
+
+void SceneView::paintObject(QPainter& p, const SceneObject& o, const QRect& r) {
+    switch (o.kind()) {
+        case Kind::Sprite:
+        case Kind::PicturePanel:
+            paintSprite(p, o, r);
+            break;
+        case Kind::Shape:
+            p.fillRect(r, Colour(o.foreColor));
+            break;
+        case Kind::Label:
+            paintLabel(p, o, r);
+            break;
+        case Kind::TextBox:
+            paintTextBox(p, o, r);
+            break;
+        case Kind::Button:
+            paintButton(p, o, r);
+            break;
+    }
+}
+
+// A picture from the object's top-left corner, unscaled, cut off at its
+// edges; transparent pixels leave what lies behind.
+void SceneView::paintSprite(QPainter& p, const SceneObject& o, const QRect& r) {
+    const QPixmap* pix = picture(o.picture);
+    if (!pix) return;
+    const QRect source(0, 0, std::min(r.width(), pix->width()), std::min(r.height(), pix->height()));
+    p.drawPixmap(r.topLeft(), *pix, source);
+}
+
+void SceneView::paintLabel(QPainter& p, const SceneObject& o, const QRect& r) {
+    if (!o.transparentBack) p.fillRect(r, Colour(o.backColor));
+    p.setFont(GameFont(o.font));
+    p.setPen(Colour(o.foreColor));
+    p.drawText(r, Qt::AlignTop | Horizontal(o) | Qt::TextWordWrap, QString::fromStdString(o.Caption.str()));
+}
+
+void SceneView::paintTextBox(QPainter& p, const SceneObject& o, const QRect& r) {
+    p.fillRect(r, Colour(o.backColor));
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.state = QStyle::State_Enabled | QStyle::State_Sunken;
+    frame.rect = r;
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.midLineWidth = 0;
+    frame.palette.setColor(QPalette::Base, Colour(o.backColor));
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, this);
+
+    const int margin = frame.lineWidth + 1;
+    p.save();
+    p.setClipRect(r.adjusted(margin, margin, -margin, -margin), Qt::IntersectClip);
+    p.setFont(GameFont(o.font));
+    p.setPen(Colour(o.foreColor));
+    p.drawText(r.adjusted(margin + 1, margin, -margin - 1, -margin), Qt::AlignVCenter | Horizontal(o),
+               QString::fromStdString(o.Text.str()));
+    p.restore();
+}
+
+void SceneView::paintButton(QPainter& p, const SceneObject& o, const QRect& r) {
+    const QFont font = GameFont(o.font);
+    QStyleOptionButton button;
+    button.initFrom(this);
+    button.state = QStyle::State_Enabled | QStyle::State_Active;
+    button.state |= (&o == pressed_) ? QStyle::State_Sunken : QStyle::State_Raised;
+    // The focus frame shows on the button that holds the game's focus.
+    if (scene_.focus() == &o) button.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    button.rect = r;
+    button.text = QString::fromStdString(o.Caption.str());
+    button.fontMetrics = QFontMetrics(font);
+    button.palette.setColor(QPalette::Button, Colour(o.backColor));
+    button.palette.setColor(QPalette::ButtonText, Colour(o.foreColor));
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setFont(font);
+    style()->drawControl(QStyle::CE_PushButton, &button, &p, this);
+    p.restore();
+}
+
+}  // namespace brisko::desktop

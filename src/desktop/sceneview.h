@@ -1,0 +1,74 @@
+// The drawing area of the game window: paints the scene back to front at 15
+// twips to a pixel and repaints only what the scene reports as changed.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/forms.h"
+
+namespace brisko::desktop {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// The pixel rectangle of a rectangle in twips: the left and top edges round
+// down, the size rounds up. Nothing for a rectangle that cannot be drawn
+// (an empty one, or a position that is not a number).
+std::optional<QRect> PixelRect(const forms::Rect& twips);
+
+// Where the painter finds a picture by the file name a scene object carries.
+// A null image means the picture is missing; the object is then not drawn.
+using PictureSource = std::function<QImage(const QString& name)>;
+
+// The pictures built into the program (":/assets/<name>").
+QImage BuiltInPicture(const QString& name);
+
+class SceneView : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit SceneView(forms::Scene& scene, QWidget* parent = nullptr);
+
+    // The window's own picture, drawn once at the top-left corner behind
+    // every object.
+    void setBackgroundPicture(const std::string& name);
+    // Replaces where pictures come from and forgets every loaded picture.
+    void setPictureSource(PictureSource source);
+
+    // Schedules a repaint of the rectangles the scene reports as changed
+    // since the last call, each grown by one pixel. Nothing when nothing
+    // visible changed.
+    void updateDirty();
+
+    // The button held down under the mouse, drawn pressed; or none.
+    void setPressed(const forms::SceneObject* button);
+
+    // The front-most visible object at a pixel of the drawing area that
+    // satisfies `accept`, or none.
+    forms::SceneObject* objectAt(QPoint pixel, const std::function<bool(const forms::SceneObject&)>& accept) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    const QPixmap* picture(const std::string& name);
+    void paintObject(QPainter& p, const forms::SceneObject& o, const QRect& r);
+    void paintSprite(QPainter& p, const forms::SceneObject& o, const QRect& r);
+    void paintLabel(QPainter& p, const forms::SceneObject& o, const QRect& r);
+    void paintTextBox(QPainter& p, const forms::SceneObject& o, const QRect& r);
+    void paintButton(QPainter& p, const forms::SceneObject& o, const QRect& r);
+
+    forms::Scene& scene_;
+    std::vector<forms::SceneObject*> backToFront_;  // the drawing order never changes
+    std::string background_;
+    PictureSource source_;
+    std::map<std::string, QPixmap> pictures_;  // a null pixmap remembers a missing picture
+    const forms::SceneObject* pressed_ = nullptr;
+};
+
+}  // namespace brisko::desktop

@@ -1,0 +1,238 @@
+// The picture the window shows: drawing order, sprites, shapes, labels, text
+// boxes and buttons, the 2x screen, and repainting only what changed.
+#include <QPaintEvent>
+#include <QTest>
+
+#include "desktop_fixture.h"
+
+namespace {
+
+using brisko::desktop::PixelRect;
+using brisko::desktop::testing::At;
+using brisko::desktop::testing::Pictures;
+using brisko::desktop::testing::Px;
+using brisko::desktop::testing::Solid;
+using forms::SceneObject;
+
+const QColor kTitle(255, 0, 255), kWindowPicture(10, 200, 10), kBrisko(255, 128, 0), kBunny(0, 160, 0),
+    kAcorn(120, 60, 0), kGameOver(100, 100, 100), kBlue(0, 0, 255), kWhite(255, 255, 255), kBlack(0, 0, 0);
+
+// Left half transparent, right half brown: an acorn frame that shows what
+// lies behind its left half.
+QImage HalfTransparentAcorn() {
+    QImage img = Solid(13, 13, kAcorn);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 6; ++x) img.setPixelColor(x, y, Qt::transparent);
+    return img;
+}
+
+QColor Checker(int x, int y) { return (x + y) % 2 ? QColor(255, 0, 0) : QColor(0, 0, 255); }
+
+QImage CheckerBoard(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixelColor(x, y, Checker(x, y));
+    return img;
+}
+
+struct Painted : brisko::desktop::testing::Started {
+    void SetUp() override {
+        Pictures pics;
+        pics.images = {{"pictitle.jpg", Solid(839, 624, kTitle)},   {"frmBrisko.jpg", Solid(45, 46, kWindowPicture)},
+                       {"briskoright.gif", Solid(45, 48, kBrisko)}, {"briskoleft.gif", CheckerBoard(45, 48)},
+                       {"bunnysleft.gif", Solid(41, 42, kBunny)},   {"acorn2.gif", HalfTransparentAcorn()},
+                       {"gameover.jpg", Solid(680, 604, kGameOver)}};
+        w.view().setPictureSource(pics.source());
+        Started::SetUp();
+    }
+    QImage Shot() { return w.view().grab().toImage(); }
+    // Takes away the title card, the story pictures and the pause sign that
+    // stand over the play area after start-up.
+    void ClearStage() {
+        Do([this] {
+            for (SceneObject* o : {&f.pictitle, &f.gameover, &f.picempty, &f.intro, &f.sixpack, &f.blood, &f.lblPause})
+                o->Visible = false;
+        });
+    }
+    void Place(SceneObject& o, float left, float top) {
+        Do([&] {
+            o.Left = left;
+            o.Top = top;
+            o.Visible = true;
+        });
+    }
+    static int CountIn(const QImage& img, QRect r, const QColor& c) {
+        r &= img.rect();
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += At(img, {x, y}) == c;
+        return n;
+    }
+};
+
+TEST_F(Painted, TitleCardCoversTheWindowWithNextInFront) {
+    const QImage img = Shot();
+    ASSERT_EQ(img.size(), QSize(593, 533));
+    const QRect next = Px(f.cmdgo);
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3)
+            if (!next.adjusted(-1, -1, 1, 1).contains(x, y)) {
+                ASSERT_EQ(At(img, {x, y}), kTitle) << x << "," << y;
+            }
+    EXPECT_LT(CountIn(img, next, kTitle), next.width() * next.height() / 20)
+        << "the NEXT button is drawn over the title";
+}
+
+TEST_F(Painted, InterludeShowsTheLevelTitleOnTheBlueCover) {
+    Do([this] {
+        f.pictitle.Visible = false;
+        f.delay();
+    });
+    const QImage img = Shot();
+    EXPECT_EQ(At(img, {10, 400}), kBlue);
+    EXPECT_EQ(At(img, {300, 20}), kBlue) << "the blue cover hides the window picture and the story pictures";
+    const QRect title = Px(f.lblbiglevel);
+    EXPECT_GT(CountIn(img, title, kBlack), 100) << "the level title is written in black";
+    EXPECT_GT(CountIn(img, title, kBlue), title.width() * title.height() / 2) << "on a transparent background";
+    EXPECT_EQ(At(img, Px(f.txtScore).center()), kBlue) << "the read-outs are hidden";
+    EXPECT_LT(CountIn(img, Px(f.cmdgo), kBlue), Px(f.cmdgo).width() * Px(f.cmdgo).height() / 20);
+}
+
+TEST_F(Painted, BriskoStandsInFrontOfBunniesAndBehindAcorns) {
+    ClearStage();
+    Place(f.bunnysleft[1], 3600, 3000);  // pixels 240..280, partly under Brisko
+    Place(f.briskoright, 3000, 3000);    // pixels 200..244
+    Place(f.acorn2[3], 3000, 3000);      // pixels 200..212, left half transparent
+    const QImage img = Shot();
+    EXPECT_EQ(At(img, {242, 220}), kBrisko) << "Brisko in front of the bunny";
+    EXPECT_EQ(At(img, {250, 220}), kBunny);
+    EXPECT_EQ(At(img, {210, 205}), kAcorn) << "the acorn frame in front of Brisko";
+    EXPECT_EQ(At(img, {202, 205}), kBrisko) << "transparent acorn pixels show Brisko behind";
+    EXPECT_EQ(At(img, {220, 220}), kBrisko);
+}
+
+TEST_F(Painted, ReadOutsAndButtonsStayInFrontOfThePictures) {
+    Do([this] { f.pictitle.Visible = false; });  // the game-over picture now covers the window
+    const QImage img = Shot();
+    EXPECT_EQ(At(img, {300, 100}), kGameOver);
+    for (SceneObject* box : {&f.txtnuts, &f.txtlives, &f.txtScore, &f.txtLevel}) {
+        const QRect r = Px(*box);
+        EXPECT_GE(At(img, {r.left() + 5, r.center().y()}).lightness(), 250) << box->name() << " is a white field";
+    }
+    EXPECT_EQ(CountIn(img, Px(f.cmdgo).adjusted(3, 3, -3, -3), kGameOver), 0);
+}
+
+TEST_F(Painted, HiddenObjectsAndMissingPicturesLeaveWhatLiesBehind) {
+    ClearStage();
+    Place(f.briskoright, 3000, 3000);
+    Do([this] { f.briskoright.Visible = false; });
+    Place(f.end1, 6000, 3000);  // no picture given for it
+    const QImage img = Shot();
+    EXPECT_EQ(At(img, {220, 220}), kWhite);
+    EXPECT_EQ(At(img, {420, 220}), kWhite);
+}
+
+TEST_F(Painted, SpritesAreDrawnUnscaledAndCutToTheirRectangle) {
+    ClearStage();
+    Place(f.briskoright, 3000, 3000);
+    Do([this] { f.briskoright.Width = 300; });  // 20 pixels of a 45-pixel picture
+    QImage img = Shot();
+    EXPECT_EQ(At(img, {219, 220}), kBrisko);
+    EXPECT_EQ(At(img, {220, 220}), kWhite);
+    Do([this] { f.briskoright.Width = 1500; });  // wider than the picture: not stretched
+    img = Shot();
+    EXPECT_EQ(At(img, {244, 220}), kBrisko);
+    EXPECT_EQ(At(img, {245, 220}), kWhite);
+    EXPECT_EQ(At(img, {220, 247}), kBrisko);
+    EXPECT_EQ(At(img, {220, 248}), kWhite);
+}
+
+TEST_F(Painted, ShapesLabelsAndTheWindowPicture) {
+    ClearStage();
+    const QImage img = Shot();
+    EXPECT_EQ(At(img, {20, 20}), kWindowPicture) << "the window's picture at the top-left corner";
+    EXPECT_EQ(At(img, {50, 50}), kWhite) << "drawn at its own size on the white window";
+    EXPECT_EQ(At(img, {3, 200}), kBlack) << "the left wall";
+    EXPECT_EQ(At(img, {500, 520}), kBlack) << "the floor slab";
+    const QRect nuts = Px(f.lblnuts);
+    EXPECT_GT(CountIn(img, nuts, kWhite), 20) << "NUTS: in white";
+    EXPECT_GT(CountIn(img, nuts, kBlack), nuts.width() * nuts.height() / 2) << "on its black background";
+    Do([this] { f.lblPause.Visible = true; });
+    const QImage paused = Shot();
+    const QRect pause = Px(f.lblPause);
+    EXPECT_GT(CountIn(paused, pause, QColor(255, 0, 0)), 200) << "the red PAUSE";
+}
+
+TEST(Geometry, TwipsBecomePixelsAtFifteenToOne) {
+    EXPECT_EQ(PixelRect({3000, 3000, 675, 720}), QRect(200, 200, 45, 48));
+    EXPECT_EQ(PixelRect({8800, -2000, 100, 12000}), QRect(586, -134, 7, 800)) << "edges floor, sizes round up";
+    EXPECT_EQ(PixelRect({-5000, -5000, 1005, 195}), QRect(-334, -334, 67, 13));
+    EXPECT_FALSE(PixelRect({0, 0, 0, 100}));
+    EXPECT_FALSE(PixelRect({0, 0, -15, 100}));
+    EXPECT_FALSE(PixelRect({std::numeric_limits<float>::quiet_NaN(), 0, 15, 15}));
+    EXPECT_FALSE(PixelRect({0, std::numeric_limits<float>::infinity(), 15, 15}));
+    EXPECT_TRUE(PixelRect({3e30f, 0, 3e30f, 15})) << "far away, yet a rectangle";
+}
+
+TEST_F(Painted, OnATwiceDenseScreenSpritePixelsAreDoubledExactly) {
+    ClearStage();
+    Place(f.briskoleft, 3000, 3000);
+    QImage img(w.view().size() * 2, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(2);
+    img.fill(Qt::white);
+    w.view().render(&img);
+    img.setDevicePixelRatio(1);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 45; ++x)
+            for (int d = 0; d < 4; ++d)
+                ASSERT_EQ(At(img, {2 * (200 + x) + d % 2, 2 * (200 + y) + d / 2}), Checker(x, y)) << x << "," << y;
+}
+
+// Records the regions the drawing area repaints.
+struct PaintLog : QObject {
+    QRegion painted;
+    int events = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(e)->region();
+            ++events;
+        }
+        return false;
+    }
+};
+
+TEST_F(Painted, RepaintsOnlyWhatChanged) {
+    ClearStage();
+    Place(f.briskoright, 3000, 3000);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(20);
+    PaintLog log;
+    w.view().installEventFilter(&log);
+
+    const QRect before = Px(f.briskoright);
+    Do([this] { f.briskoright.Left = 3050; });
+    QTest::qWait(20);
+    const QRect after = Px(f.briskoright);
+    EXPECT_GE(log.events, 1);
+    EXPECT_TRUE(log.painted.contains(before.united(after)));
+    EXPECT_EQ(log.painted - QRegion(before.adjusted(-1, -1, 1, 1)) - QRegion(after.adjusted(-1, -1, 1, 1)), QRegion())
+        << "nothing beyond the old and the new place";
+
+    // Stopped game: hidden objects move, time passes, nothing is painted.
+    log.events = 0;
+    log.painted = {};
+    Do([this] {
+        f.TimeOff();
+        f.briskoup.Visible = false;
+        f.briskoup.Left = 2000;
+    });
+    for (int ms = 100; ms <= 3000; ms += 100) w.advanceTo(ms);
+    QTest::qWait(20);
+    EXPECT_EQ(log.events, 0);
+    w.view().removeEventFilter(&log);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return brisko::desktop::testing::RunQtTests(argc, argv); }
