@@ -112,7 +112,10 @@ TEST_F(Painted, BriskoStandsInFrontOfBunniesAndBehindAcorns) {
 }
 
 TEST_F(Painted, ReadOutsAndButtonsStayInFrontOfThePictures) {
-    Do([this] { f.pictitle.Visible = false; });  // the game-over picture now covers the window
+    Do([this] {
+        f.pictitle.Visible = false;
+        f.gameover.Visible = true;  // covers the whole window
+    });
     const QImage img = Shot();
     EXPECT_EQ(At(img, {300, 100}), kGameOver);
     for (SceneObject* box : {&f.txtnuts, &f.txtlives, &f.txtScore, &f.txtLevel}) {
