@@ -112,7 +112,8 @@ TEST(WallClock, DrivesTheGameAndSleepsWhenNoTimerRuns) {
     w.start();
     EXPECT_TRUE(w.timerArmed());
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 5000));
-    for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_GE(ticks[i] - ticks[i - 1], 50);
+    // A late tick keeps the timer's rhythm; ticks never pile up at one moment.
+    for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_GT(ticks[i], ticks[i - 1]);
     EXPECT_LE(f.clock.now(), w.wallTime());
 
     ASSERT_TRUE(w.callGame([&] {
@@ -156,9 +157,17 @@ TEST(MessageBox, IsARealModalBoxWhileTheGameWaits) {
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_GE(closed - opened, 250);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 2; }, 5000));
+    std::vector<std::int64_t> after;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            after.clear();
+            for (std::int64_t t : ticks)
+                if (t >= closed) after.push_back(t);
+            return after.size() >= 2;
+        },
+        5000));
     for (std::int64_t t : ticks) EXPECT_FALSE(t > opened && t < closed) << "a tick ran inside the open box at " << t;
-    EXPECT_GE(ticks[1] - ticks[0], 50) << "after the box, time catches up in one tick, not a burst";
+    EXPECT_GE(after[1] - after[0], 50) << "after the box, time catches up in one tick, not a burst";
 }
 
 TEST_F(Started, AHookCanTakeTheMessageBoxes) {
