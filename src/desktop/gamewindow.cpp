@@ -194,6 +194,9 @@ void GameWindow::MsgBox(const std::string& caption, const std::string& text) {
     view_->updateDirty();
     QMessageBox box(QMessageBox::NoIcon, title, body, QMessageBox::Ok, this);
     box.exec();
+    // The keyboard comes back to the game window, with its menu shortcuts,
+    // also where no window manager hands it back.
+    if (isVisible() && !quit_) activateWindow();
 }
 
 void GameWindow::Quit() {

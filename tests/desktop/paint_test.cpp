@@ -12,6 +12,7 @@ using brisko::desktop::testing::At;
 using brisko::desktop::testing::Pictures;
 using brisko::desktop::testing::Px;
 using brisko::desktop::testing::Solid;
+using brisko::desktop::testing::Started;
 using forms::SceneObject;
 
 const QColor kTitle(255, 0, 255), kWindowPicture(10, 200, 10), kBrisko(255, 128, 0), kBunny(0, 160, 0),
@@ -164,6 +165,17 @@ TEST_F(Painted, ShapesLabelsAndTheWindowPicture) {
     const QImage paused = Shot();
     const QRect pause = Px(f.lblPause);
     EXPECT_GT(CountIn(paused, pause, QColor(255, 0, 0)), 200) << "the red PAUSE";
+}
+
+// The program's own pictures, built into it: the title card over the window
+// at start-up, the icon on the window.
+TEST_F(Started, ShowsTheBuiltInTitleCardAtStartUp) {
+    const QImage title = brisko::desktop::BuiltInPicture("pictitle.jpg").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(title.size(), QSize(839, 624));
+    const QImage img = w.view().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QPoint p : {QPoint(0, 0), QPoint(100, 100), QPoint(300, 200), QPoint(592, 400)})
+        EXPECT_EQ(At(img, p), At(title, p));
+    EXPECT_FALSE(w.windowIcon().isNull());
 }
 
 TEST(Geometry, TwipsBecomePixelsAtFifteenToOne) {
