@@ -35,17 +35,20 @@ TEST_F(Contacts, NothingHappensWhereNothingMeets) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(Contacts, LandingExactlyOnAFlyingBunnySquashesIt) {
+TEST_F(Contacts, AFlyingBunnyIsSquashedFromExactlyAboveAndKillsFromFurtherDown) {
     struct Case {
         float down;   // how far Brisko's feet are below the bunny's top
         float right;  // Brisko's Left relative to the bunny's
         bool deadBrisko;
         bool squashed;
+        bool dies;
     };
     const Case cases[] = {
-        {0, 0, false, true},     {0, 599, false, true}, {0, -599, false, true}, {0, 600, false, false},
-        {0, -600, false, false}, {1, 0, false, false},  {50, 0, false, false},  {51, 300, false, false},
-        {-1, 0, false, false},   {0, 0, true, false},
+        {0, 0, false, true, false},     {0, 599, false, true, false},   {0, -599, false, true, false},
+        {0, 600, false, false, false},  {0, -600, false, false, false}, {1, 0, false, false, false},
+        {50, 0, false, false, false},   {51, 300, false, false, true},  {1299, -599, false, false, true},
+        {1300, 0, false, false, false}, {51, 600, false, false, false}, {-1, 0, false, false, false},
+        {0, 0, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("feet " + std::to_string(c.down) + " below, Left +" + std::to_string(c.right) +
@@ -53,12 +56,62 @@ TEST_F(Contacts, LandingExactlyOnAFlyingBunnySquashesIt) {
         f.hideall();
         f.txtScore.Text = "1000";
         f.pose = c.deadBrisko ? brisko::kDead : brisko::kAirRight;
+        f.deathcount = 0;
         Put(f.bunnyz[2], 3000, 4000);
         Put(f.brisko, 3000 + c.right, 4000 - 700 + c.down);
         f.EnemyCheck();
         EXPECT_EQ(FlyingCostume(2), c.squashed ? "D" : "L");
         EXPECT_EQ(f.txtScore.Text.str(), c.squashed ? "1200" : "1000");
+        EXPECT_EQ(f.deathcount, c.dies ? 50 : 0);
+        EXPECT_EQ(f.pose, c.dies || c.deadBrisko ? brisko::kDead : brisko::kAirRight);
     }
+}
+
+TEST_F(Contacts, WhatKillsBriskoAndWhatDoesNot) {
+    struct Case {
+        const char* what;
+        float left, top;  // where Brisko is put
+        bool dies;
+    };
+    // A spiked bunny at (3000, 5800), a dead one at (6000, 5800), lava at
+    // (1000, 2000) 1500 x 500, a ledge at (5000, 2000) 2000 x 400 with a
+    // ladder through its left half.
+    const Case cases[] = {
+        {"feet on a spiked bunny's top", 3000, 5100, false},
+        {"feet one twip into a spiked bunny", 3000, 5101, true},
+        {"beside a spiked bunny", 3600, 5700, false},
+        {"inside a dead spiked bunny", 6000, 5700, false},
+        {"feet on the lava", 1200, 1300, false},
+        {"feet one twip into the lava", 1200, 1301, true},
+        {"against the lava's side", 2500, 1700, false},
+        {"inside the ledge at the ladder", 5100, 1800, false},
+        {"inside the ledge away from the ladder", 6300, 1800, true},
+        {"standing on the ledge", 6300, 1300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.hideall();
+        f.deathcount = 0;
+        Put(f.bunnys[1], 3000, 5800);
+        Put(f.bunnys[2], 6000, 5800);
+        f.bunnysleft[2].Visible = false;
+        f.bunnysdead[2].Visible = true;
+        Put(f.mad[0], 1000, 2000, 1500, 500);
+        Put(f.plat[4], 5000, 2000, 2000, 400);
+        Put(f.lad[0], 5000, 1300, 900, 2000);
+        Put(f.brisko, c.left, c.top);
+        f.EnemyCheck();
+        EXPECT_EQ(f.pose == brisko::kDead, c.dies);
+        EXPECT_EQ(f.deathcount, c.dies ? 50 : 0);
+    }
+}
+
+TEST_F(Contacts, ADeadFlyingBunnyIsHarmless) {
+    Put(f.bunnyz[0], 4000, 5100);  // in Brisko's middle
+    f.bunnyzleft[0].Visible = false;
+    f.bunnyzdead[0].Visible = true;
+    f.EnemyCheck();
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
 }
 
 TEST_F(Contacts, AnAcornHitsWithinItsOwnWidthOfABunnysLeftEdge) {
@@ -84,6 +137,21 @@ TEST_F(Contacts, AnAcornHitsWithinItsOwnWidthOfABunnysLeftEdge) {
             EXPECT_EQ(f.acorn[4].Top, c.hit ? 9300.0f : 4200.0f);
         }
     }
+}
+
+TEST_F(Contacts, NoAcornHitsABunnyThroughAWall) {
+    f.txtScore.Text = "0";
+    Put(f.plat[4], 2600, 3000, 400, 3400);  // a wall whose right side is at 3000
+    Put(f.bunnyz[0], 3000, 3000);
+    Put(f.bunnys[1], 3000, 5800);
+    Put(f.acorn[0], 2850, 3200);  // inside the wall, within reach of the bunnies' left edge
+    Put(f.acorn[1], 2850, 6000);
+    f.EnemyCheck();
+    EXPECT_EQ(FlyingCostume(0), "L");
+    EXPECT_EQ(SpikedCostume(1), 'L');
+    EXPECT_EQ(f.acorn[0].Top, 9300.0f);
+    EXPECT_EQ(f.acorn[1].Top, 9300.0f);
+    EXPECT_EQ(f.txtScore.Text.str(), "0");
 }
 
 TEST_F(Contacts, OneAcornKillsOneBunnyTheFirstInTurn) {
@@ -243,6 +311,12 @@ TEST_F(Boss, TheKillFreezesItAndRevealsTheSixPack) {
     }
     EXPECT_TRUE(f.bunnys[0].Visible);
     EXPECT_EQ(SpikedCostume(0), 'L');
+
+    // Its hit box is still deadly to touch.
+    Put(f.brisko, 6000, 3000);
+    f.EnemyCheck();
+    EXPECT_EQ(f.pose, brisko::kDead);
+    Put(f.brisko, 1500, 2500);
 
     // The boss stands still while its timer is off.
     f.clock.advanceBy(500);

@@ -248,6 +248,10 @@ TEST_F(Switches, LevelSixPaysOnlyAfterSwitchThree) {
 
     f.Switches(1, " 6");
     ExpectState(f, "switch(1).Left=100 switch(1).Top=100 switch(1).Visible=1 txtScore=2500 txtnuts=0");
+    EXPECT_EQ(f.pose, brisko::kDead) << "the trap kills Brisko";
+    EXPECT_EQ(f.deathcount, 50);
+    f.pose = brisko::kFacingRight;
+    f.deathcount = 0;
 
     f.Switches(3, " 6");
     f.Switches(1, " 6");
