@@ -58,24 +58,7 @@ void frmBrisko::cmdgo_Click() {
 }
 
 void frmBrisko::mnunew_Click() {
-    Roundoff();
-    pose = kFacingRight;
-
-    for (counter = 0; counter <= 6; ++counter) {
-        acornframe[static_cast<std::size_t>(counter)] = 1;
-        acorn[counter].Top = 15000;
-        acorn[counter].Left = 15000;
-        moveacorns(counter, 1, 0);
-    }
-
-    clicker.Top = 10000;
-    txtnuts.Text = "20";
-
-    pictitle.Top = 0;
-    pictitle.Left = 0;
-    pictitle.Width = 9000;
-    pictitle.Height = 9000;
-    pictitle.Visible = true;
+    ResetToTitleCard();
 
     Width = 9000;
     host.SetWindowSize(Width, Height);

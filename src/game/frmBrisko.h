@@ -144,7 +144,7 @@ class frmBrisko {
     void Switches(const i16& nswitch, std::string level);
 
   private:
-    void createMenus();
+    void ResetToTitleCard();
     void wireEvents();
 };
 

@@ -18,6 +18,20 @@ void frmBrisko::Form_Load() {
     madmax = 1;
     switchmax = 3;
 
+    ResetToTitleCard();
+
+    Width = 9000;
+    Height = 8700;
+    host.SetWindowSize(Width, Height);
+
+    // The design text is "0", so this lays out level 1 behind the title card.
+    txtLevel.Text = "1";
+}
+
+// Shared by start-up and a new game: the lattice, Brisko facing right, every
+// acorn parked and ready, the key button out of sight, the starting nuts and
+// the title card spread over the window.
+void frmBrisko::ResetToTitleCard() {
     Roundoff();
     pose = kFacingRight;
 
@@ -36,13 +50,6 @@ void frmBrisko::Form_Load() {
     pictitle.Width = 9000;
     pictitle.Height = 9000;
     pictitle.Visible = true;
-
-    Width = 9000;
-    Height = 8700;
-    host.SetWindowSize(Width, Height);
-
-    // The design text is "0", so this lays out level 1 behind the title card.
-    txtLevel.Text = "1";
 }
 
 void frmBrisko::TimeOn() {
