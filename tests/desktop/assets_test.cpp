@@ -1,14 +1,13 @@
 // Every picture the game loads: present, decodable by Qt, of the size the scene
 // objects are laid out for, and transparent or opaque as the drawing relies on.
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
-
-#include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 
@@ -33,26 +32,26 @@ constexpr Alpha T = Alpha::Transparent;
 constexpr Alpha O = Alpha::Opaque;
 
 const Picture kPictures[] = {
-    {"pictitle.jpg", 839, 624, O},  {"intro.jpg", 411, 488, O},     {"picempty.jpg", 598, 369, O},
-    {"gameover.jpg", 680, 604, O},  {"end1.jpg", 499, 479, O},      {"end2.jpg", 498, 475, O},
-    {"end3.jpg", 498, 475, O},      {"frmBrisko.jpg", 45, 46, O},   {"brisko.ico", 46, 48, T},
-    {"brisko.gif", 45, 48, T},      {"briskoright.gif", 45, 48, T}, {"briskoleft.gif", 45, 48, T},
-    {"briskojright.gif", 45, 48, T}, {"briskojleft.gif", 45, 48, T}, {"briskoup.gif", 45, 48, T},
-    {"briskodead.gif", 65, 32, T},  {"bunnys0.gif", 177, 223, O},   {"bunnys.gif", 41, 42, T},
-    {"bunnysleft.gif", 41, 42, T},  {"bunnysright.gif", 41, 42, T}, {"bunnysdead.gif", 41, 42, T},
-    {"bunnyz.bmp", 41, 42, O},      {"bunnyzleft.gif", 41, 42, T},  {"bunnyzright.gif", 41, 42, T},
-    {"bunnyzfleft.gif", 41, 42, T}, {"bunnyzfright.gif", 41, 42, T}, {"bunnyzdead.gif", 41, 42, T},
-    {"acorn.gif", 13, 13, T},       {"acorn2.gif", 13, 13, T},      {"acorn3.gif", 13, 13, T},
-    {"acorn4.gif", 13, 13, T},      {"switch0.gif", 39, 50, O},     {"switchn.gif", 39, 50, O},
-    {"sixpack.gif", 64, 57, O},     {"blood.gif", 64, 57, T},
+    {"pictitle.jpg", 839, 624, O},   {"intro.jpg", 411, 488, O},      {"picempty.jpg", 598, 369, O},
+    {"gameover.jpg", 680, 604, O},   {"end1.jpg", 499, 479, O},       {"end2.jpg", 498, 475, O},
+    {"end3.jpg", 498, 475, O},       {"frmBrisko.jpg", 45, 46, O},    {"brisko.ico", 46, 48, T},
+    {"brisko.gif", 45, 48, T},       {"briskoright.gif", 45, 48, T},  {"briskoleft.gif", 45, 48, T},
+    {"briskojright.gif", 45, 48, T}, {"briskojleft.gif", 45, 48, T},  {"briskoup.gif", 45, 48, T},
+    {"briskodead.gif", 65, 32, T},   {"bunnys0.gif", 177, 223, O},    {"bunnys.gif", 41, 42, T},
+    {"bunnysleft.gif", 41, 42, T},   {"bunnysright.gif", 41, 42, T},  {"bunnysdead.gif", 41, 42, T},
+    {"bunnyz.bmp", 41, 42, O},       {"bunnyzleft.gif", 41, 42, T},   {"bunnyzright.gif", 41, 42, T},
+    {"bunnyzfleft.gif", 41, 42, T},  {"bunnyzfright.gif", 41, 42, T}, {"bunnyzdead.gif", 41, 42, T},
+    {"acorn.gif", 13, 13, T},        {"acorn2.gif", 13, 13, T},       {"acorn3.gif", 13, 13, T},
+    {"acorn4.gif", 13, 13, T},       {"switch0.gif", 39, 50, O},      {"switchn.gif", 39, 50, O},
+    {"sixpack.gif", 64, 57, O},      {"blood.gif", 64, 57, T},
 };
 
 QString pathOf(const char* file) { return QStringLiteral(BRISKO_ASSETS_DIR "/") + QString::fromLatin1(file); }
 
 struct AlphaCount {
-    long clear = 0;   // alpha 0
-    long partial = 0; // alpha strictly between 0 and 255
-    long solid = 0;   // alpha 255
+    long clear = 0;    // alpha 0
+    long partial = 0;  // alpha strictly between 0 and 255
+    long solid = 0;    // alpha 255
 };
 
 AlphaCount countAlpha(const QImage& image) {
@@ -142,8 +141,7 @@ TEST(AssetPairs, FacingAndSpinFramesDiffer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
