@@ -125,18 +125,49 @@ void Scene::visibilityLost(SceneObject& o) {
     setFocus(next);
 }
 
+namespace {
+
+// The drawing area starts at 0, 0: a rectangle that ends at or before either
+// edge is off the window whatever its size. Objects parked far up or left
+// move every tick without ever being seen.
+bool OffWindow(const Rect& r) { return !(r.left + r.width > 0) || !(r.top + r.height > 0); }
+
+// A window system that never paints (a headless run) never takes the list:
+// past this many rectangles they become their bounding box.
+constexpr std::size_t kMaxDirty = 1024;
+
+}  // namespace
+
+void Scene::addDirty(const Rect& r) {
+    if (OffWindow(r)) return;
+    if (dirty_.size() < kMaxDirty) {
+        dirty_.push_back(r);
+        return;
+    }
+    Rect box = r;
+    for (const Rect& d : dirty_) {
+        const float right = std::max(box.left + box.width, d.left + d.width);
+        const float bottom = std::max(box.top + box.height, d.top + d.height);
+        box.left = std::min(box.left, d.left);
+        box.top = std::min(box.top, d.top);
+        box.width = right - box.left;
+        box.height = bottom - box.top;
+    }
+    dirty_.assign(1, box);
+}
+
 void Scene::geometryChanged(SceneObject& o, const Rect& before, bool wasVisible) {
     const bool nowVisible = o.Visible;
     if (!wasVisible && !nowVisible) return;
     ++version_;
-    if (wasVisible) dirty_.push_back(before);
-    if (nowVisible) dirty_.push_back(o.rect());
+    if (wasVisible) addDirty(before);
+    if (nowVisible) addDirty(o.rect());
 }
 
 void Scene::contentChanged(SceneObject& o) {
     if (!o.Visible) return;
     ++version_;
-    dirty_.push_back(o.rect());
+    addDirty(o.rect());
 }
 
 std::vector<Rect> Scene::takeDirty() {

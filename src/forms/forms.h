@@ -206,7 +206,9 @@ class Scene {
 
     // Change tracking for drawing: the version grows with every change that
     // can be seen; dirty rectangles are the old and new places of visible
-    // objects that changed, in twips.
+    // objects that changed, in twips, leaving out places wholly above or left
+    // of the window. A list nobody takes stays bounded: past a limit it is
+    // merged into one rectangle that covers it all.
     std::uint64_t version() const { return version_; }
     std::uint64_t menuVersion() const { return menuVersion_; }
     std::vector<Rect> takeDirty();
@@ -219,6 +221,7 @@ class Scene {
     void geometryChanged(SceneObject& o, const Rect& before, bool wasVisible);
     void contentChanged(SceneObject& o);
     void visibilityLost(SceneObject& o);
+    void addDirty(const Rect& r);
 
     std::vector<SceneObject*> objects_;
     std::vector<MenuItem*> menus_;
