@@ -1,7 +1,7 @@
 // brisko-soak: plays a long stream of random player inputs from start-up and
 // checks the rules the game keeps after every one of them.
 //
-//   brisko-soak [--seed N] [--count M] [--no-boss]
+//   brisko-soak [--seed N] [--count M] [--player-only]
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -11,10 +11,10 @@
 namespace {
 
 int Usage(std::ostream& out, int code) {
-    out << "usage: brisko-soak [--seed N] [--count M] [--no-boss]\n"
+    out << "usage: brisko-soak [--seed N] [--count M] [--player-only]\n"
            "  --seed N   the stream of inputs (default 1)\n"
            "  --count M  how many inputs (default 100000)\n"
-           "  --no-boss  only the player's inputs: never lay out the boss level directly\n";
+           "  --player-only  only the player's inputs: never lay out a level directly\n";
     return code;
 }
 
@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
                 return Usage(std::cerr, 2);
             }
             (a == "--seed" ? seed : count) = v;
-        } else if (a == "--no-boss") {
-            mix.bossJumps = false;
+        } else if (a == "--player-only") {
+            mix.layouts = false;
         } else if (a == "--help" || a == "-h") {
             return Usage(std::cout, 0);
         } else {

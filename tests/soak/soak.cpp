@@ -36,8 +36,8 @@ std::string Describe(const Input& in) {
             return "stall " + std::to_string(in.value);
         case Kind::LostFocus:
             return "lost focus";
-        case Kind::BossJump:
-            return "boss level";
+        case Kind::Layout:
+            return "lay out level " + std::to_string(in.value);
     }
     return "?";
 }
@@ -50,7 +50,7 @@ constexpr std::int16_t kGameKeys[] = {'4', '6', '8', '5', '2', '0', ' ', '6', '4
 // Codes beyond one byte: what a 16-bit key code can hold at its ends.
 constexpr std::int16_t kWideKeys[] = {-32768, -255, -1, 256, 300, 1000, 0x2190, 32767};
 
-Input FromNumbers(std::uint32_t pick, std::uint32_t a, std::uint32_t b, bool bossJumps) {
+Input FromNumbers(std::uint32_t pick, std::uint32_t a, std::uint32_t b, bool layouts) {
     // pick in [0, 1000)
     if (pick < 420) return {Kind::Key, kGameKeys[a % std::size(kGameKeys)]};
     if (pick < 520) return {Kind::Key, static_cast<std::int32_t>(a % 256)};
@@ -63,7 +63,7 @@ Input FromNumbers(std::uint32_t pick, std::uint32_t a, std::uint32_t b, bool bos
     }
     if (pick < 900) return {Kind::Stall, static_cast<std::int32_t>(1 + a % 5000)};
     if (pick < 905) return {Kind::LostFocus, 0};
-    if (pick < 997 || !bossJumps) {
+    if (pick < 995 || !layouts) {
         // New game rarely, Die now and then, the rest spread evenly.
         const std::uint32_t n = static_cast<std::uint32_t>(MenuNames().size());
         std::uint32_t m = a % (n + 6);
@@ -71,7 +71,7 @@ Input FromNumbers(std::uint32_t pick, std::uint32_t a, std::uint32_t b, bool bos
         if (m == 0 && b % 4 != 0) m = 1;        // New: a quarter of its share
         return {Kind::Menu, static_cast<std::int32_t>(m)};
     }
-    return {Kind::BossJump, 0};
+    return {Kind::Layout, static_cast<std::int32_t>(2 + a % 11)};
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ Input Draw(Prng& rng, const Mix& mix) {
     const std::uint32_t pick = rng.below(1000);
     const auto a = static_cast<std::uint32_t>(rng.next() >> 32);
     const auto b = static_cast<std::uint32_t>(rng.next() >> 40);
-    return FromNumbers(pick, a, b, mix.bossJumps);
+    return FromNumbers(pick, a, b, mix.layouts);
 }
 
 std::vector<Input> Decode(const std::uint8_t* data, std::size_t size) {
@@ -135,8 +135,8 @@ void Game::apply(const Input& in) {
             // game's own handler decides where it goes.
             if (f.scene.focus() == &f.clicker) f.scene.setFocus(nullptr);
             break;
-        case Kind::BossJump:
-            f.txtLevel.Text = WriteSigned(12);
+        case Kind::Layout:
+            f.txtLevel.Text = WriteSigned(in.value);
             f.delay();
             break;
     }
@@ -217,7 +217,6 @@ Outcome Play(std::uint64_t seed, std::int64_t count, const Mix& mix) {
             const double levelBefore = ReadStrictOr(f.txtLevel.Text.str(), 0);
             const bool playing = f.tmrmove.Enabled();
             const bool aliveBefore = f.pose != kDead;
-            const bool bloodBefore = f.blood.Visible;
             const bool overBefore = f.gameover.Visible;
 
             g.apply(in);
@@ -228,7 +227,6 @@ Outcome Play(std::uint64_t seed, std::int64_t count, const Mix& mix) {
             if (level >= 0 && level <= 16) ++s.levelInputs[static_cast<std::size_t>(level)];
             if (aliveBefore && f.pose == kDead) ++s.deaths;
             if (!overBefore && f.gameover.Visible) ++s.gameOvers;
-            if (!bloodBefore && f.blood.Visible) ++s.bossKills;
             if (playing && level == levelBefore + 1 && in.kind == Kind::Wait) ++s.levelsCleared;
             s.bestScore = std::max<std::int64_t>(s.bestScore, ToWide(ReadStrictOr(f.txtScore.Text.str(), 0)));
 
@@ -256,13 +254,13 @@ Outcome Play(std::uint64_t seed, std::int64_t count, const Mix& mix) {
 }
 
 void PrintStats(std::ostream& out, const Stats& s) {
-    static const char* kNames[] = {"keys", "next", "menu", "wait", "stall", "lost focus", "boss level"};
+    static const char* kNames[] = {"keys", "next", "menu", "wait", "stall", "lost focus", "level layouts"};
     out << s.inputs << " inputs:";
     for (std::size_t k = 0; k < s.byKind.size(); ++k) out << ' ' << kNames[k] << ' ' << s.byKind[k];
     out << "\n"
         << s.ticks << " movement ticks, " << s.deaths << " deaths, " << s.gameOvers << " games over, "
-        << s.levelsCleared << " levels cleared in play, " << s.bossKills << " boss kills, " << s.boxes
-        << " message boxes, best score " << s.bestScore << "\ninputs per level:";
+        << s.levelsCleared << " levels cleared in play, " << s.boxes << " message boxes, best score " << s.bestScore
+        << "\ninputs per level:";
     for (std::size_t l = 0; l < s.levelInputs.size(); ++l)
         if (s.levelInputs[l]) out << ' ' << l << ':' << s.levelInputs[l];
     out << "\n";

@@ -46,7 +46,8 @@ enum class Kind : std::uint8_t {
     Wait,       // the clock advanced by `value` ms, every tick on time
     Stall,      // the clock brought `value` ms on at once, as after a stall
     LostFocus,  // the key button loses the focus (a click elsewhere)
-    BossJump,   // not a player's input: the level read-out set to the boss level
+    Layout,     // not a player's input: a level from 2 to 12 (`value`) laid out as
+                // the level menu lays out level 1, so every level gets played
 };
 
 struct Input {
@@ -62,7 +63,7 @@ std::string Describe(const Input& in);
 
 // The weights with which the soak draws its inputs.
 struct Mix {
-    bool bossJumps = true;  // now and then lay out the boss level directly
+    bool layouts = true;  // now and then lay out any level directly
 };
 
 Input Draw(Prng& rng, const Mix& mix);
@@ -110,8 +111,7 @@ struct Stats {
     std::int64_t boxes = 0;   // message boxes shown
     std::int64_t deaths = 0;  // Brisko's deaths (pose became 6)
     std::int64_t gameOvers = 0;
-    std::int64_t levelsCleared = 0;  // the level read-out went up by one in play
-    std::int64_t bossKills = 0;
+    std::int64_t levelsCleared = 0;              // the level read-out went up by one in play
     std::array<std::int64_t, 17> levelInputs{};  // inputs spent on levels 0..16
     std::int64_t bestScore = 0;
 };
