@@ -58,6 +58,38 @@ SceneView::SceneView(forms::Scene& scene, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
+    // Bunnies walk behind the title card: nothing of that is repainted.
+    alive_ = std::make_shared<SceneView*>(this);
+    scene_.hidden = [view = std::weak_ptr<SceneView*>(alive_)](const SceneObject& o, const forms::Rect& place) {
+        const auto v = view.lock();
+        return v && (*v)->covered(o, place);
+    };
+}
+
+bool SceneView::covered(const SceneObject& changed, const forms::Rect& place) {
+    const auto px = PixelRect(place);
+    if (!px) return false;
+    // As updateDirty repaints it; nothing outside the drawing area is painted.
+    const QRect area = px->adjusted(-1, -1, 1, 1) & rect();
+    if (area.isEmpty()) return true;
+    for (const SceneObject* c : backToFront_) {
+        if (c->z >= changed.z || !c->Visible) continue;
+        const auto r = PixelRect(c->rect());
+        if (!r) continue;
+        QRect opaque;
+        if (c->kind() == Kind::Shape) {
+            opaque = *r;
+        } else if (c->kind() == Kind::Sprite || c->kind() == Kind::PicturePanel) {
+            const QPixmap* pix = picture(c->picture);
+            if (!pix || pix->hasAlphaChannel()) continue;
+            opaque =
+                QRect(r->topLeft(), QSize(std::min(r->width(), pix->width()), std::min(r->height(), pix->height())));
+        } else {
+            continue;
+        }
+        if (opaque.contains(area)) return true;
+    }
+    return false;
 }
 
 void SceneView::setBackgroundPicture(const std::string& name) {

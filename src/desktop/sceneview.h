@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ class SceneView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Whether a change of `changed` at `place` is wholly covered by an
+    // opaque object drawn in front of it (a filled rectangle, or a picture
+    // without transparency where the picture reaches).
+    bool covered(const forms::SceneObject& changed, const forms::Rect& place);
     const QPixmap* picture(const std::string& name);
     void paintObject(QPainter& p, const forms::SceneObject& o, const QRect& r);
     void paintSprite(QPainter& p, const forms::SceneObject& o, const QRect& r);
@@ -69,6 +74,8 @@ class SceneView : public QWidget {
     PictureSource source_;
     std::map<std::string, QPixmap> pictures_;  // a null pixmap remembers a missing picture
     const forms::SceneObject* pressed_ = nullptr;
+    // The scene asks the view what is covered only while the view lives.
+    std::shared_ptr<SceneView*> alive_;
 };
 
 }  // namespace brisko::desktop

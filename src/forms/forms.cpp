@@ -4,6 +4,8 @@
 
 namespace forms {
 
+void NoMember(int index) { throw std::out_of_range("no member " + std::to_string(index) + " in this family"); }
+
 FloatProp& FloatProp::operator=(float v) {
     const bool same = (v == v_);
     const Rect before = owner_.rect();
@@ -138,8 +140,8 @@ constexpr std::size_t kMaxDirty = 1024;
 
 }  // namespace
 
-void Scene::addDirty(const Rect& r) {
-    if (OffWindow(r)) return;
+void Scene::addDirty(const SceneObject& o, const Rect& r) {
+    if (OffWindow(r) || (hidden && hidden(o, r))) return;
     if (dirty_.size() < kMaxDirty) {
         dirty_.push_back(r);
         return;
@@ -160,14 +162,14 @@ void Scene::geometryChanged(SceneObject& o, const Rect& before, bool wasVisible)
     const bool nowVisible = o.Visible;
     if (!wasVisible && !nowVisible) return;
     ++version_;
-    if (wasVisible) addDirty(before);
-    if (nowVisible) addDirty(o.rect());
+    if (wasVisible) addDirty(o, before);
+    if (nowVisible) addDirty(o, o.rect());
 }
 
 void Scene::contentChanged(SceneObject& o) {
     if (!o.Visible) return;
     ++version_;
-    addDirty(o.rect());
+    addDirty(o, o.rect());
 }
 
 std::vector<Rect> Scene::takeDirty() {

@@ -133,13 +133,18 @@ class SceneObject {
 
 // A fixed-size family of objects addressed by index, from 0 unless the family
 // says otherwise (the level menu counts from 1).
+// Throws std::out_of_range for an index a family does not have.
+[[noreturn]] void NoMember(int index);
+
 template <class T>
 class Family {
   public:
     explicit Family(int base = 0) : base_(base) {}
+    // Every index is checked; the check is small enough to inline into the
+    // game's loops, which index families hundreds of times per tick.
     T& operator[](int i) {
-        if (i < base_ || i - base_ >= static_cast<int>(items_.size()))
-            throw std::out_of_range("no member " + std::to_string(i) + " in this family");
+        if (i < base_ || i - base_ >= static_cast<int>(items_.size())) [[unlikely]]
+            NoMember(i);
         return *items_[static_cast<std::size_t>(i - base_)];
     }
     const T& operator[](int i) const { return const_cast<Family&>(*this)[i]; }
@@ -212,6 +217,10 @@ class Scene {
     std::uint64_t version() const { return version_; }
     std::uint64_t menuVersion() const { return menuVersion_; }
     std::vector<Rect> takeDirty();
+    // Set by a front end that knows what covers what: true when a change of
+    // `changed` at `place` cannot be seen, because something opaque in front
+    // of it covers the whole place. Such places are not recorded.
+    std::function<bool(const SceneObject& changed, const Rect& place)> hidden;
 
   private:
     friend class FloatProp;
@@ -221,7 +230,7 @@ class Scene {
     void geometryChanged(SceneObject& o, const Rect& before, bool wasVisible);
     void contentChanged(SceneObject& o);
     void visibilityLost(SceneObject& o);
-    void addDirty(const Rect& r);
+    void addDirty(const SceneObject& o, const Rect& r);
 
     std::vector<SceneObject*> objects_;
     std::vector<MenuItem*> menus_;

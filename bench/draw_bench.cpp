@@ -1,0 +1,67 @@
+// The cost of painting one whole frame of the game window's drawing area into
+// an offscreen image, with the game's own painter, at 1x and at 2x (a
+// high-density screen: every pixel drawn as a 2 x 2 block).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "desktop/gamewindow.h"
+#include "game/readout.h"
+
+namespace {
+
+using brisko::desktop::GameWindow;
+
+// The window in play on a level: the level laid out by its read-out, NEXT
+// pressed from the interlude, a second of play so the bunnies have moved.
+void Play(GameWindow& w, int level) {
+    w.setWallClockRunning(false);
+    w.start();
+    brisko::frmBrisko& f = w.game();
+    w.callGame([&f] { f.cmdgo_Click(); });  // title card -> interlude of level 1
+    w.callGame([&f, level] {
+        f.txtLevel.Text = "100";
+        f.txtLevel.Text = brisko::WriteSigned(level);
+        f.delay();
+    });
+    w.callGame([&f] { f.cmdgo_Click(); });  // interlude -> play
+    w.advanceTo(f.clock.now() + 1000);
+}
+
+void PaintFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const int scale = static_cast<int>(state.range(1));
+    GameWindow w;
+    Play(w, level);
+    QWidget& view = w.view();
+    view.resize(view.sizeHint().isValid() ? view.sizeHint() : view.size());
+    QImage image(view.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    view.render(&image);  // pictures loaded once, as the running game has them
+    for (auto _ : state) {
+        view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(std::to_string(view.width()) + "x" + std::to_string(view.height()) + " px at " +
+                   std::to_string(scale) + "x" + (w.game().tmrmove.Enabled() ? ", in play" : ""));
+}
+
+BENCHMARK(PaintFrame)
+    ->ArgNames({"level", "scale"})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Args({12, 1})
+    ->Args({12, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
