@@ -216,6 +216,9 @@ void GameWindow::closeEvent(QCloseEvent* event) {
     // Closing the window ends the program: no game event after this one.
     quit_ = true;
     timer_.stop();
+    // A box still open (a help box, the refusal) goes with the window, so
+    // the handler that opened it returns and the program can end.
+    for (QMessageBox* box : findChildren<QMessageBox*>()) box->reject();
     event->accept();
 }
 
