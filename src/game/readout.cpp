@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace brisko {
 namespace {
@@ -40,7 +41,14 @@ std::size_t ScanNumber(std::string_view s, std::size_t i, double& value) {
     if (digits == 0) return 0;
     // from_chars is exact and does not depend on the locale.
     double v = 0;
-    std::from_chars(s.data() + numberStart, s.data() + i, v, std::chars_format::fixed);
+    const auto r = std::from_chars(s.data() + numberStart, s.data() + i, v, std::chars_format::fixed);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too many digits for a double: a whole part that is not all zeros
+        // is as large as a double goes, anything else as small (zero).
+        bool large = false;
+        for (std::size_t k = numberStart; k < i && s[k] != '.'; ++k) large = large || s[k] != '0';
+        v = large ? std::numeric_limits<double>::max() : 0;
+    }
     value = negative ? -v : v;
     return i - start;
 }
