@@ -213,17 +213,17 @@ def brisko(g, ox, oy, mood='smile', right='rest', left='rest', clothes=False, ri
     pours = []
     if mood == 'drink' and right == 'up' and left == 'up' and right_can and left_can:
         # both cans held by their bottoms and tipped so they pour into his open mouth
-        specs = []
-        for sx, spec in ((-1, right_can), (1, left_can)):
+        held = []
+        for sx, tilt in ((-1, right_can), (1, left_can)):
             px_, py_ = FRONT_ARMS['up'][1]
             px_ = px_ * -sx
-            t = math.radians(spec[0])
+            t = math.radians(tilt[0])
             h = 8.0 * can_size
             dx, dy = math.sin(t), -math.cos(t)
             cx, cy = px_ + 0.45 * h * dx, py_ + 0.45 * h * dy
             pours.append((cx + h * dx, cy + h * dy, sx))
-            specs.append((spec[0], spec[1], (cx, cy)))
-        right_can, left_can = specs
+            held.append((tilt[0], tilt[1], (cx, cy)))
+        right_can, left_can = held
     if right:
         arm('right', right, right_can)
     if left:
