@@ -4,7 +4,9 @@
 //   brisko-script FILE...          run each script on a fresh headless game
 //   brisko-script --hash FILE...   also print each script's final state hash
 //   brisko-script --watch FILE     play one script in the real game window
+//                                  (--hold N keeps the last picture N seconds)
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -14,14 +16,14 @@
 #include "script/script.h"
 
 #ifdef BRISKO_SCRIPT_WATCH
-int WatchScript(int argc, char** argv, const std::string& file);
+int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds);
 #endif
 
 namespace {
 
 int Usage(std::ostream& out, int code) {
     out << "usage: brisko-script [--hash] FILE...\n"
-           "       brisko-script --watch FILE\n";
+           "       brisko-script --watch [--hold SECONDS] FILE\n";
     return code;
 }
 
@@ -30,12 +32,15 @@ int Usage(std::ostream& out, int code) {
 int main(int argc, char** argv) {
     std::vector<std::string> files;
     bool hash = false, watch = false;
+    int hold = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--hash") {
             hash = true;
         } else if (a == "--watch") {
             watch = true;
+        } else if (a == "--hold" && i + 1 < argc) {
+            hold = std::atoi(argv[++i]);
         } else if (a == "--help" || a == "-h") {
             return Usage(std::cout, 0);
         } else if (a.size() > 1 && a[0] == '-') {
@@ -53,7 +58,7 @@ int main(int argc, char** argv) {
             return 2;
         }
 #ifdef BRISKO_SCRIPT_WATCH
-        return WatchScript(argc, argv, files[0]);
+        return WatchScript(argc, argv, files[0], hold);
 #else
         std::cerr << "brisko-script: this build has no game window (built without the desktop)\n";
         return 2;

@@ -1,0 +1,55 @@
+// A script driver for the real game window: keys become Qt key events sent to
+// the window, NEXT is pressed by a mouse click on the button, menu items are
+// triggered through their menu commands, and time moves through the
+// window's own clock hook.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop/gamewindow.h"
+#include "script/script.h"
+
+namespace brisko::script {
+
+class DesktopDriver : public Driver {
+  public:
+    // How `wait` moves the clock.
+    enum class Pace {
+        Steps,     // at once, in uneven steps shorter than the quickest timer
+        RealTime,  // at the speed of the wall clock, for a person to watch
+    };
+    DesktopDriver(desktop::GameWindow& window, Pace pace);
+
+    frmBrisko& game() override { return w_.game(); }
+    void next() override;
+    void key(std::int16_t code) override;
+    void menu(forms::MenuItem& item) override;
+    void wait(std::int64_t ms) override;
+    const std::vector<std::pair<std::string, std::string>>& boxes() const override { return boxes_; }
+    bool quit() const override { return w_.hasQuit(); }
+
+    // The game clock's time, which is the script's time.
+    std::int64_t now() const { return w_.game().clock.now(); }
+
+  private:
+    void advance(std::int64_t to);
+    desktop::GameWindow& w_;
+    Pace pace_;
+    std::size_t step_ = 0;
+    std::vector<std::pair<std::string, std::string>> boxes_;
+};
+
+// The Qt key event that types `code` on a keyboard: digits on the keypad,
+// Space, Escape, Enter, letters and other printable characters as such.
+struct KeyStroke {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+KeyStroke StrokeFor(std::int16_t code);
+
+}  // namespace brisko::script
