@@ -383,7 +383,10 @@ int main(int argc, char** argv) {
         }
         if (idle) script.push_back("ticks " + std::to_string(idle));
         current = foundState;
+        // Each goal's inputs are written as soon as they are found.
+        for (const auto& l : script) std::cout << l << "\n";
+        std::cout.flush();
+        script.clear();
     }
-    for (const auto& l : script) std::cout << l << "\n";
     return 0;
 }

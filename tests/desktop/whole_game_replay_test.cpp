@@ -1,0 +1,98 @@
+// The replays played through the real window, offscreen: keys as Qt key
+// events, NEXT as mouse clicks, the clock moved in uneven steps through the
+// window's time hook. Each must pass its expectations and end in exactly the
+// state the headless run ends in.
+#include <QApplication>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/keymap.h"
+#include "desktop_driver.h"
+#include "desktop_fixture.h"
+#include "game/state_dump.h"
+
+namespace {
+
+using brisko::script::DesktopDriver;
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::filesystem::path> Replays() {
+    std::vector<std::filesystem::path> v;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(BRISKO_SOURCE_DIR) + "/replays"))
+        if (e.path().extension() == ".bsk") v.push_back(e.path());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+TEST(StrokeFor, TypesTheCharacterTheGameExpects) {
+    struct Case {
+        std::int16_t code;
+        int key;
+    } cases[] = {{'6', Qt::Key_6},     {'0', Qt::Key_0}, {32, Qt::Key_Space}, {27, Qt::Key_Escape},
+                 {13, Qt::Key_Return}, {'p', Qt::Key_P}, {'P', Qt::Key_P}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto k = brisko::script::StrokeFor(c.code);
+        EXPECT_EQ(k.key, c.key);
+        EXPECT_EQ(brisko::desktop::KeyToChar(k.key, k.modifiers, k.text), c.code);
+    }
+}
+
+// Plays one replay headless and through the window and compares the ends.
+void PlayBothWays(const std::filesystem::path& file) {
+    const std::string text = Read(file);
+    ASSERT_FALSE(text.empty()) << file;
+    const auto lines = brisko::script::ParseScript(text);
+
+    std::ostringstream headlessOut;
+    brisko::script::HeadlessDriver headless;
+    brisko::script::Runner h(headless, headlessOut, "headless");
+    h.runAll(lines);
+    EXPECT_EQ(h.result().failed, 0) << headlessOut.str();
+    EXPECT_GT(h.result().passed, 10);
+
+    brisko::desktop::GameWindow window;
+    window.setWallClockRunning(false);
+    window.start();
+    window.show();
+    DesktopDriver desktop(window, DesktopDriver::Pace::Steps);
+    std::ostringstream desktopOut;
+    brisko::script::Runner d(desktop, desktopOut, "desktop");
+    d.runAll(lines);
+    EXPECT_EQ(d.result().failed, 0) << desktopOut.str();
+    EXPECT_EQ(d.result().passed, h.result().passed);
+
+    EXPECT_EQ(desktop.now(), headless.game().clock.now());
+    EXPECT_EQ(brisko::StateHash(headless.game()), brisko::StateHash(window.game()));
+    const std::string a = brisko::StateDump(headless.game()), b = brisko::StateDump(window.game());
+    if (a != b) {
+        // Name the first line that differs.
+        std::istringstream sa(a), sb(b);
+        for (std::string la, lb; std::getline(sa, la) && std::getline(sb, lb);)
+            if (la != lb) {
+                ADD_FAILURE() << "headless: " << la << "\ndesktop:  " << lb;
+                break;
+            }
+    }
+}
+
+TEST(Replays, EndInTheSameStateThroughTheWindowAsHeadless) {
+    const auto files = Replays();
+    ASSERT_FALSE(files.empty());
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.filename().string());
+        PlayBothWays(f);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return brisko::desktop::testing::RunQtTests(argc, argv); }
