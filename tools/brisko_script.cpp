@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
 #ifdef BRISKO_SCRIPT_WATCH
         return WatchScript(argc, argv, files[0], hold);
 #else
+        (void)hold;  // only the game window holds the last picture
         std::cerr << "brisko-script: this build has no game window (built without the desktop)\n";
         return 2;
 #endif
