@@ -3,7 +3,11 @@
 // flight, and one tick of each bunny family.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "game_setup.h"
+#include "script/script.h"
 
 namespace brisko::bench {
 namespace {
@@ -47,6 +51,32 @@ void FlyingBunnyTick(benchmark::State& state) {
     for (auto _ : state) l.f.tmrbunnyz_Timer();
 }
 
+// The whole game played from its replay, start-up to the victory pictures,
+// on a fresh headless game each time (parsing and checking included). The
+// counter is how many times faster than real time the game runs.
+void WholeGameReplay(benchmark::State& state) {
+    std::ifstream in(BRISKO_SOURCE_DIR "/replays/whole_game.bsk", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto lines = script::ParseScript(text.str());
+    std::int64_t gameMs = 0;
+    for (auto _ : state) {
+        script::HeadlessDriver d;
+        std::ostringstream out;
+        script::Runner r(d, out, "whole_game.bsk");
+        r.runAll(lines);
+        if (r.result().failed != 0 || r.result().passed == 0) {
+            state.SkipWithError("the replay did not pass");
+            return;
+        }
+        gameMs = d.game().clock.now();
+    }
+    state.counters["game_ms"] = static_cast<double>(gameMs);
+    state.counters["x_real_time"] =
+        benchmark::Counter(static_cast<double>(gameMs) / 1000.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(WholeGameReplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(MovementTick)->DenseRange(1, 12)->ArgName("level");
 BENCHMARK(AcornTick)->DenseRange(1, 12)->ArgName("level");
 BENCHMARK(SpikedBunnyTick)->DenseRange(1, 12)->ArgName("level");

@@ -63,15 +63,24 @@ void frmBrisko::AcornSpin() {
 
 void frmBrisko::AcornWallCheck(i16 num2) {
     SceneObject& a = acorn[num2];
+    WallScan* last = Slot(num2) < wallScans_.size() ? &wallScans_[Slot(num2)] : nullptr;
+    if (last && last->stamp == scene.geometryStamp() && last->platmax == platmax) return;
+    // Only a hit changes the acorn, and only its Top.
+    const float width = a.Width, height = a.Height, x = a.Left;
+    float y = a.Top;
     for (int j = 0; j <= platmax; ++j) {
         const SceneObject& p = plat[j];
-        const float left = p.Left - a.Width;
+        const float left = p.Left - width;
         const float right = p.Left + p.Width;
-        const float top = p.Top - a.Height;
+        const float top = p.Top - height;
         const float bottom = p.Top + p.Height;
         // Closed on every side: merely touching a platform stops the acorn.
-        if (left <= a.Left && right >= a.Left && top <= a.Top && bottom >= a.Top) a.Top = kHitLine;
+        if (left <= x && right >= x && top <= y && bottom >= y) {
+            a.Top = kHitLine;
+            y = kHitLine;
+        }
     }
+    if (last) *last = {scene.geometryStamp(), platmax};
 }
 
 void frmBrisko::tmracorns_Timer() {

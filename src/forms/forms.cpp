@@ -7,10 +7,14 @@ namespace forms {
 void NoMember(int index) { throw std::out_of_range("no member " + std::to_string(index) + " in this family"); }
 
 FloatProp& FloatProp::operator=(float v) {
-    const bool same = (v == v_);
+    if (v == v_) {
+        v_ = v;  // 0 and -0 compare equal: no change to see, but keep the sign
+        return *this;
+    }
     const Rect before = owner_.rect();
     v_ = v;
-    if (!same) owner_.scene_.geometryChanged(owner_, before, owner_.Visible);
+    ++owner_.scene_.geometryStamp_;
+    owner_.scene_.geometryChanged(owner_, before, owner_.Visible);
     return *this;
 }
 

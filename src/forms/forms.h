@@ -216,6 +216,9 @@ class Scene {
     // merged into one rectangle that covers it all.
     std::uint64_t version() const { return version_; }
     std::uint64_t menuVersion() const { return menuVersion_; }
+    // Grows with every change of any object's Left, Top, Width or Height,
+    // seen or not: equal stamps mean no object has moved or changed size.
+    std::uint64_t geometryStamp() const { return geometryStamp_; }
     std::vector<Rect> takeDirty();
     // Set by a front end that knows what covers what: true when a change of
     // `changed` at `place` cannot be seen, because something opaque in front
@@ -235,7 +238,7 @@ class Scene {
     std::vector<SceneObject*> objects_;
     std::vector<MenuItem*> menus_;
     SceneObject* focus_ = nullptr;
-    std::uint64_t version_ = 0, menuVersion_ = 0;
+    std::uint64_t version_ = 0, menuVersion_ = 0, geometryStamp_ = 0;
     std::vector<Rect> dirty_;
 };
 

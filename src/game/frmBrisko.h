@@ -146,6 +146,16 @@ class frmBrisko {
   private:
     void ResetToTitleCard();
     void wireEvents();
+
+    // The movement tick checks each acorn against the platforms once for
+    // every bunny. A check can only send the acorn to the hit line, so
+    // repeating it while nothing in the scene has moved changes nothing:
+    // each acorn remembers the geometry stamp of its last check.
+    struct WallScan {
+        std::uint64_t stamp = ~std::uint64_t{0};
+        i16 platmax = -1;
+    };
+    std::array<WallScan, 7> wallScans_{};
 };
 
 }  // namespace brisko

@@ -203,6 +203,34 @@ TEST_F(Acorns, TouchingAPlatformSendsTheAcornToTheHitLine) {
     EXPECT_EQ(f.acorn[3].Top, 9300.0f) << "a hidden platform still stops it";
 }
 
+TEST_F(Acorns, ARepeatedPlatformCheckSeesWhatChangedSinceTheLastOne) {
+    // The movement tick checks each acorn once per bunny; every check must
+    // see a platform that moved, a platform counted in, or an acorn moved.
+    Fly(3, 4500, 3200, 7);
+    f.AcornWallCheck(3);
+    f.AcornWallCheck(3);
+    ASSERT_EQ(f.acorn[3].Top, 3200.0f);
+
+    Place(f.plat[8], 4000, 3000, 1000, 500);
+    f.AcornWallCheck(3);
+    EXPECT_EQ(f.acorn[3].Top, 9300.0f) << "a platform moved onto the acorn";
+
+    f.platmax = 7;
+    Fly(3, 4500, 3200, 7);
+    f.AcornWallCheck(3);
+    EXPECT_EQ(f.acorn[3].Top, 3200.0f) << "platform 8 is not counted";
+    f.platmax = 8;
+    f.AcornWallCheck(3);
+    EXPECT_EQ(f.acorn[3].Top, 9300.0f) << "platform 8 counted in again";
+
+    Fly(3, 6000, 3200, 7);
+    f.AcornWallCheck(3);
+    ASSERT_EQ(f.acorn[3].Top, 3200.0f);
+    f.acorn[3].Left = 4800;
+    f.AcornWallCheck(3);
+    EXPECT_EQ(f.acorn[3].Top, 9300.0f) << "the acorn moved into the platform";
+}
+
 TEST_F(Acorns, FlyOnTheAcornTimerAndKeepTheSharedLoopFieldToThemselves) {
     f.clicker_KeyPress(' ');
     f.clock.advanceBy(25);
