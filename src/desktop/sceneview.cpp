@@ -58,6 +58,10 @@ SceneView::SceneView(forms::Scene& scene, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
+    for (auto it = backToFront_.rbegin(); it != backToFront_.rend(); ++it) {
+        const Kind k = (*it)->kind();
+        if (k == Kind::Shape || k == Kind::Sprite || k == Kind::PicturePanel) occluders_.push_back(*it);
+    }
     // Bunnies walk behind the title card: nothing of that is repainted.
     alive_ = std::make_shared<SceneView*>(this);
     scene_.hidden = [view = std::weak_ptr<SceneView*>(alive_)](const SceneObject& o, const forms::Rect& place) {
@@ -66,30 +70,56 @@ SceneView::SceneView(forms::Scene& scene, QWidget* parent)
     };
 }
 
+std::optional<QRect> SceneView::opaqueArea(const SceneObject& o) {
+    if (!o.Visible) return std::nullopt;
+    const auto r = PixelRect(o.rect());
+    if (!r) return std::nullopt;
+    if (o.kind() == Kind::Shape) return r;
+    const QPixmap* pix = picture(o.picture);
+    if (!pix || pix->hasAlphaChannel()) return std::nullopt;
+    return QRect(r->topLeft(), r->size().boundedTo(pix->size()));
+}
+
 bool SceneView::covered(const SceneObject& changed, const forms::Rect& place) {
     const auto px = PixelRect(place);
     if (!px) return false;
     // As updateDirty repaints it; nothing outside the drawing area is painted.
     const QRect area = px->adjusted(-1, -1, 1, 1) & rect();
     if (area.isEmpty()) return true;
-    for (const SceneObject* c : backToFront_) {
-        if (c->z >= changed.z || !c->Visible) continue;
+    for (const SceneObject* c : occluders_) {
+        if (c->z >= changed.z) break;  // the rest are behind it
+        if (!c->Visible) continue;
+        // Only an object whose place holds the whole area can hide it; only
+        // then is its picture needed.
         const auto r = PixelRect(c->rect());
-        if (!r) continue;
-        QRect opaque;
-        if (c->kind() == Kind::Shape) {
-            opaque = *r;
-        } else if (c->kind() == Kind::Sprite || c->kind() == Kind::PicturePanel) {
-            const QPixmap* pix = picture(c->picture);
-            if (!pix || pix->hasAlphaChannel()) continue;
-            opaque =
-                QRect(r->topLeft(), QSize(std::min(r->width(), pix->width()), std::min(r->height(), pix->height())));
-        } else {
-            continue;
-        }
-        if (opaque.contains(area)) return true;
+        if (!r || !r->contains(area)) continue;
+        const auto opaque = opaqueArea(*c);
+        if (opaque && opaque->contains(area)) return true;
     }
     return false;
+}
+
+bool SceneView::fullyCovered() {
+    for (const SceneObject* c : occluders_) {
+        const auto r = c->Visible ? PixelRect(c->rect()) : std::nullopt;
+        if (!r || !r->contains(rect())) continue;
+        if (const auto opaque = opaqueArea(*c); opaque && opaque->contains(rect())) return true;
+    }
+    return false;
+}
+
+void SceneView::dropUnusedPictures() {
+    // Small pictures (costumes, acorns) stay; the story pictures take
+    // megabytes and each shows for one screen at a time.
+    constexpr qint64 kLargeBytes = 256 * 1024;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        const QPixmap& pix = it->second;
+        const bool large = static_cast<qint64>(pix.width()) * pix.height() * 4 > kLargeBytes;
+        const auto shows = [&](const SceneObject* o) { return o->Visible && o->picture == it->first; };
+        const bool unused =
+            large && it->first != background_ && std::none_of(backToFront_.begin(), backToFront_.end(), shows);
+        it = unused ? pictures_.erase(it) : std::next(it);
+    }
 }
 
 void SceneView::setBackgroundPicture(const std::string& name) {
@@ -112,13 +142,17 @@ const QPixmap* SceneView::picture(const std::string& name) {
     return it->second.isNull() ? nullptr : &it->second;
 }
 
-void SceneView::updateDirty() {
+bool SceneView::updateDirty() {
+    bool any = false;
     for (const forms::Rect& r : scene_.takeDirty()) {
         const auto px = PixelRect(r);
         if (!px) continue;
         const QRect grown = px->adjusted(-1, -1, 1, 1) & rect();
-        if (!grown.isEmpty()) update(grown);
+        if (grown.isEmpty()) continue;
+        update(grown);
+        any = true;
     }
+    return any;
 }
 
 void SceneView::setPressed(const SceneObject* button) {
@@ -145,14 +179,33 @@ void SceneView::paintEvent(QPaintEvent* event) {
     // screen: no smoothing of pictures.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect area = event->rect();
+    // What hides the area being painted, front to back: an object wholly
+    // behind one of these is not painted (nor are its font or picture loaded).
+    std::vector<std::pair<int, QRect>> hiding;
+    const auto hidden = [&](const SceneObject& o, const QRect& r) {
+        const QRect part = r & area;
+        for (const auto& [z, opaque] : hiding) {
+            if (z >= o.z) break;
+            if (opaque.contains(part)) return true;
+        }
+        return false;
+    };
+    for (const SceneObject* c : occluders_) {
+        if (!c->Visible) continue;
+        const auto r = PixelRect(c->rect());
+        if (!r || !r->intersects(area) || hidden(*c, *r)) continue;
+        if (const auto opaque = opaqueArea(*c)) hiding.emplace_back(c->z, *opaque & area);
+    }
+
     p.fillRect(area, Qt::white);
     if (const QPixmap* bg = picture(background_)) p.drawPixmap(0, 0, *bg);
     for (const SceneObject* o : backToFront_) {
         if (!o->Visible) continue;
         const auto r = PixelRect(o->rect());
-        if (!r || !r->intersects(area)) continue;
+        if (!r || !r->intersects(area) || hidden(*o, *r)) continue;
         paintObject(p, *o, *r);
     }
+    dropUnusedPictures();
 }
 
 void SceneView::paintObject(QPainter& p, const SceneObject& o, const QRect& r) {

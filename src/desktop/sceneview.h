@@ -43,8 +43,12 @@ class SceneView : public QWidget {
 
     // Schedules a repaint of the rectangles the scene reports as changed
     // since the last call, each grown by one pixel. Nothing when nothing
-    // visible changed.
-    void updateDirty();
+    // visible changed. Says whether anything was scheduled.
+    bool updateDirty();
+
+    // Whether something opaque hides the whole drawing area (the title card,
+    // a story picture): then nothing behind it can be seen to change.
+    bool fullyCovered();
 
     // The button held down under the mouse, drawn pressed; or none.
     void setPressed(const forms::SceneObject* button);
@@ -61,6 +65,13 @@ class SceneView : public QWidget {
     // opaque object drawn in front of it (a filled rectangle, or a picture
     // without transparency where the picture reaches).
     bool covered(const forms::SceneObject& changed, const forms::Rect& place);
+    // Where a visible object hides what lies behind it: all of a filled
+    // shape, as much of a picture without transparency as the picture
+    // reaches; nothing for any other object. Loads the picture if needed.
+    std::optional<QRect> opaqueArea(const forms::SceneObject& o);
+    // Forgets the large pictures no visible object shows; they are loaded
+    // again when needed.
+    void dropUnusedPictures();
     const QPixmap* picture(const std::string& name);
     void paintObject(QPainter& p, const forms::SceneObject& o, const QRect& r);
     void paintSprite(QPainter& p, const forms::SceneObject& o, const QRect& r);
@@ -73,6 +84,8 @@ class SceneView : public QWidget {
     std::string background_;
     PictureSource source_;
     std::map<std::string, QPixmap> pictures_;  // a null pixmap remembers a missing picture
+    // Shapes, sprites and picture panels, front to back: what can hide others.
+    std::vector<const forms::SceneObject*> occluders_;
     const forms::SceneObject* pressed_ = nullptr;
     // The scene asks the view what is covered only while the view lives.
     std::shared_ptr<SceneView*> alive_;

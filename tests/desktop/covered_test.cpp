@@ -49,6 +49,52 @@ TEST_F(Covered, APictureWithTransparencyCoversNothing) {
     EXPECT_FALSE(f.scene.takeDirty().empty());
 }
 
+// The built-in pictures, counting how often each is loaded.
+struct CountedPictures {
+    std::map<std::string, int> loads;
+    PictureSource source() {
+        return [this](const QString& name) {
+            ++loads[name.toStdString()];
+            return BuiltInPicture(name);
+        };
+    }
+};
+
+TEST(PictureLoading, OnlyWhatCanBeSeenIsLoadedAndStoryPicturesGoWhenNotShown) {
+    GameWindow w;
+    brisko::frmBrisko& f = w.game();
+    CountedPictures counted;
+    w.view().setPictureSource(counted.source());
+    w.setWallClockRunning(false);
+    w.start();
+    f.clock.advanceBy(1000);  // bunnies walk behind the title card
+    const QImage title = w.view().grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const QImage card = BuiltInPicture("pictitle.jpg").convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(f.pictitle.Visible);
+    EXPECT_EQ(title.pixel(Px(f.pictitle).center()), card.pixel(Px(f.pictitle).center() - Px(f.pictitle).topLeft()));
+    EXPECT_EQ(counted.loads["pictitle.jpg"], 1);
+    int behind = 0;
+    for (const forms::SceneObject* o : f.scene.objects()) {
+        if (!o->Visible || o->picture.empty() || o->z <= f.pictitle.z || !Px(f.pictitle).contains(Px(*o))) continue;
+        ++behind;
+        EXPECT_EQ(counted.loads.count(o->picture), 0u) << o->name() << " lies behind the card";
+    }
+    EXPECT_GT(behind, 0) << "something is shown behind the card";
+    EXPECT_EQ(counted.loads.count("end1.jpg"), 0u);
+
+    // NEXT: the card goes, and with it its picture; a new game shows it again.
+    ASSERT_TRUE(w.callGame([&f] { f.cmdgo_Click(); }));
+    ASSERT_FALSE(f.pictitle.Visible);
+    w.view().grab();
+    ASSERT_TRUE(w.callGame([&f] { f.mnunew_Click(); }));
+    ASSERT_TRUE(f.pictitle.Visible);
+    const QImage again = w.view().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(counted.loads["pictitle.jpg"], 2);
+    EXPECT_EQ(again.pixel(Px(f.pictitle).center()), title.pixel(Px(f.pictitle).center()));
+    EXPECT_EQ(counted.loads["frmBrisko.jpg"], 1) << "small pictures stay loaded";
+}
+
 }  // namespace
 }  // namespace brisko::desktop::testing
 
