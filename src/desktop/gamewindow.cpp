@@ -29,6 +29,11 @@ namespace {
 constexpr float kFrameWidthTwips = 100;
 constexpr float kFrameHeightTwips = 700;
 constexpr int kLargestArea = 4096;
+// After this many timer wakes in a row that changed nothing on screen, while
+// something opaque covers the whole drawing area, the window wakes at most
+// this often.
+constexpr int kQuietWakes = 10;
+constexpr qint64 kQuietSleepMs = 1000;
 
 int AreaPixels(float outerTwips, float frameTwips) {
     const double px = std::floor((static_cast<double>(outerTwips) - frameTwips) / kTwipsPerPixel);
@@ -69,7 +74,7 @@ GameWindow::GameWindow(QWidget* parent) : QMainWindow(parent), game_(std::make_u
 
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { callGame({}); });
+    connect(&timer_, &QTimer::timeout, this, &GameWindow::wake);
     wall_.start();
 }
 
@@ -79,20 +84,55 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::start() {
-    wall_.restart();
-    wallOffset_ = game_->clock.now();
+    restartWall();
     started_ = true;
     callGame([this] { game_->Form_Load(); });
 }
 
-qint64 GameWindow::wallTime() const { return wall_.elapsed() + wallOffset_; }
+void GameWindow::restartWall() {
+    wallStart_ = monotonicMs();
+    wallOffset_ = game_->clock.now();
+    putOffUntil_ = -1;
+    quietWakes_ = 0;
+}
+
+void GameWindow::setWallClockSource(WallClockSource source) {
+    wallSource_ = std::move(source);
+    restartWall();
+    armTimer();
+}
+
+qint64 GameWindow::wallTime() const { return monotonicMs() - wallStart_ + wallOffset_; }
+
+void GameWindow::wake() {
+    const std::uint64_t menus = game_->scene.menuVersion();
+    bool seen = false;
+    if (!enter({}, &seen)) return;
+    quietWakes_ = seen || menus != game_->scene.menuVersion() ? 0 : quietWakes_ + 1;
+    armTimer();
+}
 
 bool GameWindow::callGame(const std::function<void()>& call) {
+    // Anything but the timer is the player at work: every tick on time.
+    quietWakes_ = 0;
+    if (!enter(call, nullptr)) return false;
+    armTimer();
+    return true;
+}
+
+bool GameWindow::enter(const std::function<void()>& call, bool* seen) {
     if (quit_ || depth_ > 0) return false;
     {
         Entry entry(depth_);
         try {
-            if (wallClock_ && started_) game_->clock.catchUpTo(wallTime());
+            if (wallClock_ && started_) {
+                const qint64 now = wallTime();
+                // Ticks put off on purpose all happen, each in its turn; a
+                // tick that is late beyond that fires once.
+                if (putOffUntil_ >= 0) game_->clock.advanceTo(std::min(now, putOffUntil_));
+                putOffUntil_ = -1;
+                game_->clock.catchUpTo(now);
+            }
             if (call && !quit_) call();
         } catch (const std::exception& e) {
             // A fault in one handler must not take the whole program down.
@@ -100,9 +140,9 @@ bool GameWindow::callGame(const std::function<void()>& call) {
         }
     }
     if (quit_) return true;
-    view_->updateDirty();
+    const bool painted = view_->updateDirty();
+    if (seen) *seen = painted;
     syncMenus();
-    armTimer();
     return true;
 }
 
@@ -113,10 +153,7 @@ void GameWindow::advanceTo(qint64 ms) {
 void GameWindow::setWallClockRunning(bool on) {
     if (on == wallClock_) return;
     wallClock_ = on;
-    if (on) {
-        wall_.restart();
-        wallOffset_ = game_->clock.now();
-    }
+    if (on) restartWall();
     armTimer();
 }
 
@@ -126,8 +163,18 @@ void GameWindow::armTimer() {
         timer_.stop();
         return;
     }
-    const qint64 wait = std::clamp<qint64>(due - wallTime(), 0, INT_MAX);
-    timer_.start(static_cast<int>(wait));
+    const qint64 now = wallTime();
+    qint64 at = due;
+    if (quietWakes_ >= kQuietWakes && putOffUntil_ < 0 && view_->fullyCovered()) {
+        // Nothing seen changes behind a cover: sleep, and play the ticks on
+        // waking.
+        at = std::max<qint64>(due, now + kQuietSleepMs);
+        putOffUntil_ = at;
+    } else if (putOffUntil_ >= 0) {
+        at = std::max<qint64>(due, putOffUntil_);
+    }
+    plannedWake_ = at;
+    timer_.start(static_cast<int>(std::clamp<qint64>(at - now, 0, INT_MAX)));
 }
 
 // ---- Menus -----------------------------------------------------------------

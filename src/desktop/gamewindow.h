@@ -10,7 +10,17 @@
 //                            moves time;
 //   advanceTo(ms)            advances the game clock to `ms` milliseconds after
 //                            start-up, exactly as the timer does;
-//   setMessageBoxHook(hook)  receives message boxes instead of showing them.
+//   setMessageBoxHook(hook)  receives message boxes instead of showing them;
+//   setWallClockSource(f)    reads wall time from `f` instead of the system's
+//                            monotonic clock; with wake() and plannedWake()
+//                            a test plays the real-time timer itself.
+//
+// A covered scene (the bunnies walking behind the title card) is not woken
+// for every tick: once nothing the player could see has changed for a while
+// and something opaque covers the whole drawing area, the window sleeps up to
+// a second at a time and then plays every tick it slept through, in order,
+// exactly as if each had come on time. A key, click or menu command plays
+// them before it is handled.
 #pragma once
 
 #include <QElapsedTimer>
@@ -62,6 +72,12 @@ class GameWindow : public QMainWindow, public forms::Host {
     qint64 wallTime() const;
     // Whether the real-time timer is armed, waiting for the next due tick.
     bool timerArmed() const { return timer_.isActive(); }
+    // The wall time the armed timer is to wake at, or -1 when it is not armed.
+    qint64 plannedWake() const { return timer_.isActive() ? plannedWake_ : -1; }
+    // What the real-time timer does when it wakes.
+    void wake();
+    using WallClockSource = std::function<qint64()>;
+    void setWallClockSource(WallClockSource source);
 
     // Message boxes are real modal boxes unless a hook takes them.
     using MessageBoxHook = std::function<void(const QString& caption, const QString& text)>;
@@ -87,14 +103,27 @@ class GameWindow : public QMainWindow, public forms::Host {
     void buildMenus();
     void syncMenus();
     void armTimer();
+    // One entry into the game (see callGame), without re-arming the timer;
+    // `seen` tells whether anything on screen changed.
+    bool enter(const std::function<void()>& call, bool* seen);
     bool mousePress(QPoint pixel);
     bool mouseRelease(QPoint pixel);
 
     std::unique_ptr<brisko::frmBrisko> game_;
     SceneView* view_ = nullptr;
     QTimer timer_;
+    qint64 monotonicMs() const { return wallSource_ ? wallSource_() : wall_.elapsed(); }
+    void restartWall();
+
     QElapsedTimer wall_;
-    qint64 wallOffset_ = 0;
+    WallClockSource wallSource_;
+    qint64 wallStart_ = 0;   // monotonicMs() when the wall clock last started
+    qint64 wallOffset_ = 0;  // the game clock at that moment
+    qint64 plannedWake_ = -1;
+    // Timer wakes in a row that changed nothing the player could see, and
+    // the wall time up to which ticks were put off on purpose.
+    int quietWakes_ = 0;
+    qint64 putOffUntil_ = -1;
     bool started_ = false;
     bool wallClock_ = true;
     bool quit_ = false;
