@@ -152,6 +152,8 @@ void GameWindow::advanceTo(qint64 ms) {
 
 void GameWindow::setWallClockRunning(bool on) {
     if (on == wallClock_) return;
+    // Ticks put off until now happen before the clock stops.
+    if (!on && putOffUntil_ >= 0) enter({}, nullptr);
     wallClock_ = on;
     if (on) restartWall();
     armTimer();

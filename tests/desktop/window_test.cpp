@@ -170,6 +170,18 @@ TEST_F(HandClock, BehindTheTitleCardItSleepsAndThenPlaysEveryTickOnTime) {
     EXPECT_EQ(w.plannedWake(), f.clock.nextDue());
 }
 
+TEST_F(HandClock, StoppingTheWallClockInASleepPlaysTheTicksUpToThen) {
+    while (w.plannedWake() <= f.clock.nextDue()) WakeLate();
+    wall += 700;
+    w.setWallClockRunning(false);
+    EXPECT_EQ(f.clock.now(), wall);
+    GameWindow punctual;
+    punctual.setWallClockRunning(false);
+    punctual.start();
+    punctual.game().clock.advanceTo(wall);
+    EXPECT_EQ(brisko::StateHash(f), brisko::StateHash(punctual.game()));
+}
+
 TEST_F(HandClock, InPlayEveryTickIsOnTime) {
     ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));  // the introduction
     ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));  // level 1
