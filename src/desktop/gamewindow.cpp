@@ -33,7 +33,7 @@ constexpr int kLargestArea = 4096;
 // something opaque covers the whole drawing area, the window wakes at most
 // this often.
 constexpr int kQuietWakes = 10;
-constexpr qint64 kQuietSleepMs = 1000;
+constexpr qint64 kQuietSleepMs = 5000;
 
 int AreaPixels(float outerTwips, float frameTwips) {
     const double px = std::floor((static_cast<double>(outerTwips) - frameTwips) / kTwipsPerPixel);

@@ -18,7 +18,7 @@
 // A covered scene (the bunnies walking behind the title card) is not woken
 // for every tick: once nothing the player could see has changed for a while
 // and something opaque covers the whole drawing area, the window sleeps up to
-// a second at a time and then plays every tick it slept through, in order,
+// five seconds at a time and then plays every tick it slept through, in order,
 // exactly as if each had come on time. A key, click or menu command plays
 // them before it is handled.
 #pragma once

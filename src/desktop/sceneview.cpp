@@ -86,6 +86,10 @@ bool SceneView::covered(const SceneObject& changed, const forms::Rect& place) {
     // As updateDirty repaints it; nothing outside the drawing area is painted.
     const QRect area = px->adjusted(-1, -1, 1, 1) & rect();
     if (area.isEmpty()) return true;
+    // What covered the last change most likely covers this one too (the
+    // title card, for every step of every bunny behind it).
+    if (lastCover_ && lastCover_->z < changed.z)
+        if (const auto opaque = opaqueArea(*lastCover_); opaque && opaque->contains(area)) return true;
     for (const SceneObject* c : occluders_) {
         if (c->z >= changed.z) break;  // the rest are behind it
         if (!c->Visible) continue;
@@ -93,8 +97,10 @@ bool SceneView::covered(const SceneObject& changed, const forms::Rect& place) {
         // then is its picture needed.
         const auto r = PixelRect(c->rect());
         if (!r || !r->contains(area)) continue;
-        const auto opaque = opaqueArea(*c);
-        if (opaque && opaque->contains(area)) return true;
+        if (const auto opaque = opaqueArea(*c); opaque && opaque->contains(area)) {
+            lastCover_ = c;
+            return true;
+        }
     }
     return false;
 }

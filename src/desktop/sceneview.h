@@ -86,6 +86,7 @@ class SceneView : public QWidget {
     std::map<std::string, QPixmap> pictures_;  // a null pixmap remembers a missing picture
     // Shapes, sprites and picture panels, front to back: what can hide others.
     std::vector<const forms::SceneObject*> occluders_;
+    const forms::SceneObject* lastCover_ = nullptr;
     const forms::SceneObject* pressed_ = nullptr;
     // The scene asks the view what is covered only while the view lives.
     std::shared_ptr<SceneView*> alive_;

@@ -153,9 +153,14 @@ TEST_F(HandClock, BehindTheTitleCardItSleepsAndThenPlaysEveryTickOnTime) {
 
     ASSERT_TRUE(f.pictitle.Visible);
     int late = 0;
-    for (int i = 0; i < 40; ++i) late += WakeLate();
+    qint64 longest = 0;
+    for (int i = 0; i < 40; ++i) {
+        const qint64 before = wall;
+        late += WakeLate();
+        longest = std::max(longest, wall - before);
+    }
     EXPECT_GT(late, 0) << "nothing can be seen changing: it sleeps";
-    EXPECT_GE(wall, 20000) << "up to a second at a time";
+    EXPECT_EQ(longest, 5000) << "five seconds at a time";
     punctual.game().clock.advanceTo(wall);
     EXPECT_EQ(brisko::StateHash(f), brisko::StateHash(punctual.game())) << "every tick it slept through was played";
 
