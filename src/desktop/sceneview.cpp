@@ -142,8 +142,10 @@ void SceneView::setPictureSource(PictureSource source) {
 const QPixmap* SceneView::picture(const std::string& name) {
     auto it = pictures_.find(name);
     if (it == pictures_.end()) {
-        const QImage image = source_(QString::fromStdString(name));
-        it = pictures_.emplace(name, image.isNull() ? QPixmap() : QPixmap::fromImage(image)).first;
+        QImage image = source_(QString::fromStdString(name));
+        // Handing the image over lets it be converted in place, without a
+        // second copy of a large picture.
+        it = pictures_.emplace(name, image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image))).first;
     }
     return it->second.isNull() ? nullptr : &it->second;
 }
@@ -185,6 +187,8 @@ void SceneView::paintEvent(QPaintEvent* event) {
     // screen: no smoothing of pictures.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect area = event->rect();
+    // Let go of the story pictures no longer shown before loading any new one.
+    dropUnusedPictures();
     // What hides the area being painted, front to back: an object wholly
     // behind one of these is not painted (nor are its font or picture loaded).
     std::vector<std::pair<int, QRect>> hiding;
@@ -211,7 +215,6 @@ void SceneView::paintEvent(QPaintEvent* event) {
         if (!r || !r->intersects(area) || hidden(*o, *r)) continue;
         paintObject(p, *o, *r);
     }
-    dropUnusedPictures();
 }
 
 void SceneView::paintObject(QPainter& p, const SceneObject& o, const QRect& r) {
