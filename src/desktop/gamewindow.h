@@ -106,15 +106,14 @@ class GameWindow : public QMainWindow, public forms::Host {
     // One entry into the game (see callGame), without re-arming the timer;
     // `seen` tells whether anything on screen changed.
     bool enter(const std::function<void()>& call, bool* seen);
+    qint64 monotonicMs() const { return wallSource_ ? wallSource_() : wall_.elapsed(); }
+    void restartWall();
     bool mousePress(QPoint pixel);
     bool mouseRelease(QPoint pixel);
 
     std::unique_ptr<brisko::frmBrisko> game_;
     SceneView* view_ = nullptr;
     QTimer timer_;
-    qint64 monotonicMs() const { return wallSource_ ? wallSource_() : wall_.elapsed(); }
-    void restartWall();
-
     QElapsedTimer wall_;
     WallClockSource wallSource_;
     qint64 wallStart_ = 0;   // monotonicMs() when the wall clock last started

@@ -6,6 +6,7 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brisko::desktop {
 
@@ -85,13 +86,18 @@ bool SceneView::covered(const SceneObject& changed, const forms::Rect& place) {
     if (!px) return false;
     // As updateDirty repaints it; nothing outside the drawing area is painted.
     const QRect area = px->adjusted(-1, -1, 1, 1) & rect();
-    if (area.isEmpty()) return true;
+    return area.isEmpty() || hiddenInFront(area, changed.z);
+}
+
+bool SceneView::fullyCovered() { return hiddenInFront(rect(), std::numeric_limits<int>::max()); }
+
+bool SceneView::hiddenInFront(const QRect& area, int z) {
     // What covered the last change most likely covers this one too (the
     // title card, for every step of every bunny behind it).
-    if (lastCover_ && lastCover_->z < changed.z)
+    if (lastCover_ && lastCover_->z < z)
         if (const auto opaque = opaqueArea(*lastCover_); opaque && opaque->contains(area)) return true;
     for (const SceneObject* c : occluders_) {
-        if (c->z >= changed.z) break;  // the rest are behind it
+        if (c->z >= z) break;  // the rest are behind
         if (!c->Visible) continue;
         // Only an object whose place holds the whole area can hide it; only
         // then is its picture needed.
@@ -101,15 +107,6 @@ bool SceneView::covered(const SceneObject& changed, const forms::Rect& place) {
             lastCover_ = c;
             return true;
         }
-    }
-    return false;
-}
-
-bool SceneView::fullyCovered() {
-    for (const SceneObject* c : occluders_) {
-        const auto r = c->Visible ? PixelRect(c->rect()) : std::nullopt;
-        if (!r || !r->contains(rect())) continue;
-        if (const auto opaque = opaqueArea(*c); opaque && opaque->contains(rect())) return true;
     }
     return false;
 }

@@ -65,6 +65,9 @@ class SceneView : public QWidget {
     // opaque object drawn in front of it (a filled rectangle, or a picture
     // without transparency where the picture reaches).
     bool covered(const forms::SceneObject& changed, const forms::Rect& place);
+    // Whether a pixel area is wholly hidden by an opaque object drawn in front
+    // of depth `z`.
+    bool hiddenInFront(const QRect& area, int z);
     // Where a visible object hides what lies behind it: all of a filled
     // shape, as much of a picture without transparency as the picture
     // reaches; nothing for any other object. Loads the picture if needed.
