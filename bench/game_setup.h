@@ -42,8 +42,12 @@ struct Level {
 
     // Brisko back at the level's start, alive and without intent: a tick
     // from here is the same tick every time. Writes of an unchanged value
-    // cost a comparison.
+    // cost a comparison. In play the bunny timers move something between
+    // two movement ticks, so the tick cannot reuse what it worked out the
+    // tick before; a hidden picture nudged and put back stands in for that.
     void standAtStart() {
+        f.end1.Left = f.end1.Left + 1.0f;
+        f.end1.Left = f.end1.Left - 1.0f;
         f.brisko.Left = startLeft;
         f.brisko.Top = startTop;
         f.pose = kFacingRight;
