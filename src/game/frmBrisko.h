@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/forms.h"
+#include "game/codes.h"
 
 namespace brisko {
 
@@ -15,14 +16,10 @@ using forms::Family;
 using forms::MenuItem;
 using forms::SceneObject;
 using forms::Timer;
-using i16 = std::int16_t;
 
 // The name the window system gives boxes that bring no caption of their own.
 inline constexpr const char* kAppName = "Brisko";
 inline constexpr const char* kWindowCaption = " The Adventures of Brisko the Squirrel...";
-
-// Costume and pose codes.
-enum Pose : i16 { kFacingRight = 1, kFacingLeft = 2, kAirRight = 3, kAirLeft = 4, kClimbing = 5, kDead = 6 };
 
 class frmBrisko {
   public:
