@@ -1,25 +1,23 @@
 // The seven acorns: flight, spin, readiness and platform hits.
+#include "game/costumes.h"
 #include "game/frmBrisko.h"
+#include "terrain/contact.h"
 
 namespace brisko {
 
 void frmBrisko::moveacorns(i16 num, i16 direction, i16 distance) {
     SceneObject& a = acorn[num];
-    if (direction == 1) {
+    if (direction == kUp) {
         a.Top = a.Top - distance;
-    } else if (direction == 3) {
+    } else if (direction == kRight) {
         a.Left = a.Left + distance;
-    } else if (direction == 5) {
+    } else if (direction == kDown) {
         a.Top = a.Top + distance;
-    } else if (direction == 7) {
+    } else if (direction == kLeft) {
         a.Left = a.Left - distance;
     }
-    acorn2[num].Top = a.Top;
-    acorn3[num].Top = a.Top;
-    acorn4[num].Top = a.Top;
-    acorn2[num].Left = a.Left;
-    acorn3[num].Left = a.Left;
-    acorn4[num].Left = a.Left;
+    // The other three spin frames are its costumes.
+    FollowHitBox(a, {&acorn2[num], &acorn3[num], &acorn4[num]});
 }
 
 namespace {
@@ -29,6 +27,7 @@ constexpr float kFlightRight = 8700;
 constexpr float kFlightBottom = 9300;
 // Where an acorn that hit something goes: below the play area, still flying.
 constexpr float kHitLine = 9300;
+constexpr i16 kFlight = 200;  // twips an acorn flies each acorn tick
 
 std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
 
@@ -69,13 +68,7 @@ void frmBrisko::AcornWallCheck(i16 num2) {
     const float width = a.Width, height = a.Height, x = a.Left;
     float y = a.Top;
     for (int j = 0; j <= platmax; ++j) {
-        const SceneObject& p = plat[j];
-        const float left = p.Left - width;
-        const float right = p.Left + p.Width;
-        const float top = p.Top - height;
-        const float bottom = p.Top + p.Height;
-        // Closed on every side: merely touching a platform stops the acorn.
-        if (left <= x && right >= x && top <= y && bottom >= y) {
+        if (contact::TouchesClosed(plat[j], width, height, x, y)) {
             a.Top = kHitLine;
             y = kHitLine;
         }
@@ -85,9 +78,9 @@ void frmBrisko::AcornWallCheck(i16 num2) {
 
 void frmBrisko::tmracorns_Timer() {
     for (counter = 0; counter <= 6; ++counter) {
-        moveacorns(counter, acorndir[Slot(counter)], 200);
+        moveacorns(counter, acorndir[Slot(counter)], kFlight);
         if (acornready(counter) == 1) {
-            acorndir[Slot(counter)] = 0;
+            acorndir[Slot(counter)] = kNowhere;
             acorn[counter].Visible = false;
             acorn2[counter].Visible = false;
             acorn3[counter].Visible = false;

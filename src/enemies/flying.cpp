@@ -1,26 +1,31 @@
 // The flying bunnies. They walk like the spiked ones but never fall while
 // alive: off a platform they spread their wings and fly on at the same height
 // until a wall turns them. The visible costumes are their whole state.
+#include "game/costumes.h"
 #include "game/frmBrisko.h"
+#include "terrain/contact.h"
 
 namespace brisko {
+
+namespace {
+
+constexpr i16 kBunnyStep = 50;
+constexpr i16 kBossLevelStep = 200;  // on the boss level they fly left four times as fast
+
+}  // namespace
 
 void frmBrisko::tmrbunnyz_Timer() {
     for (int i = 0; i <= bunnyzmax; ++i) {
         const auto n = static_cast<i16>(i);
 
-        // On the boss level they fly left four times as fast.
-        if (bunnyzleft[i].Visible) MoveBunnyz(n, 4, bunnys[0].Visible ? 200 : 50);
-        if (bunnyzright[i].Visible) MoveBunnyz(n, 2, 50);
-        if (bunnyzdead[i].Visible) MoveBunnyz(n, 1, 0);
+        if (bunnyzleft[i].Visible) MoveBunnyz(n, kBunnyLeft, bunnys[0].Visible ? kBossLevelStep : kBunnyStep);
+        if (bunnyzright[i].Visible) MoveBunnyz(n, kBunnyRight, kBunnyStep);
+        if (bunnyzdead[i].Visible) MoveBunnyz(n, kBunnyStay, 0);
 
-        for (SceneObject* c : {&bunnyzleft[i], &bunnyzright[i], &bunnyzfleft[i], &bunnyzfright[i], &bunnyzdead[i]}) {
-            c->Top = bunnyz[i].Top;
-            c->Left = bunnyz[i].Left;
-        }
+        FollowHitBox(bunnyz[i], {&bunnyzleft[i], &bunnyzright[i], &bunnyzfleft[i], &bunnyzfright[i], &bunnyzdead[i]});
 
-        bunnyzTurn(n, 4);
-        bunnyzTurn(n, 2);
+        bunnyzTurn(n, kBunnyLeft);
+        bunnyzTurn(n, kBunnyRight);
         if (bunnyzdead[i].Visible) {
             bunnyzleft[i].Visible = false;
             bunnyzright[i].Visible = false;
@@ -33,15 +38,11 @@ void frmBrisko::MoveBunnyz(i16 num, i16 direction, i16 distance) {
     SceneObject& z = bunnyz[num];
 
     bool supported = false;
-    for (int j = 0; j <= platmax; ++j) {
-        const SceneObject& p = plat[j];
-        const float top = p.Top - z.Height;
-        const float right = p.Left + p.Width;
-        const float left = p.Left - z.Width;
-        if (top == z.Top && right > z.Left && left < z.Left) supported = true;
-    }
+    for (int j = 0; j <= platmax; ++j)
+        if (contact::StandsOn(plat[j], z)) supported = true;
 
-    // The wings follow the ground under the bunny before it steps.
+    // The wings follow the ground under the bunny before it steps; a dead
+    // one with nothing under it falls.
     if (!supported) {
         if (bunnyzleft[num].Visible) bunnyzfleft[num].Visible = true;
         if (bunnyzright[num].Visible) bunnyzfright[num].Visible = true;
@@ -57,29 +58,21 @@ void frmBrisko::MoveBunnyz(i16 num, i16 direction, i16 distance) {
         }
     }
 
-    if (direction == 4) z.Left = z.Left - static_cast<float>(distance);
-    if (direction == 2) z.Left = z.Left + static_cast<float>(distance);
+    if (direction == kBunnyLeft) z.Left = z.Left - static_cast<float>(distance);
+    if (direction == kBunnyRight) z.Left = z.Left + static_cast<float>(distance);
 }
 
+// Only walls turn a flying bunny; a turn always folds the wings.
 void frmBrisko::bunnyzTurn(i16 num, i16 direction) {
     if (num < 0 || num >= bunnyz.size()) return;
     SceneObject& z = bunnyz[num];
     for (int j = 0; j <= platmax; ++j) {
         const SceneObject& p = plat[j];
-        const float pRight = p.Left + p.Width;
-        const float pBottom = p.Top + p.Height;
-        const float standTop = p.Top - z.Height;
-        const float wallLeft = p.Left - z.Width;
-        // Only walls turn a flying bunny; a turn always folds the wings.
-        if (direction == 4 && pRight == z.Left && pBottom > z.Top && standTop < z.Top) {
-            bunnyzright[num].Visible = true;
-            bunnyzleft[num].Visible = false;
-            bunnyzfleft[num].Visible = false;
-            bunnyzfright[num].Visible = false;
-        }
-        if (direction == 2 && wallLeft == z.Left && pBottom > z.Top && standTop < z.Top) {
-            bunnyzright[num].Visible = false;
-            bunnyzleft[num].Visible = true;
+        const bool turnRight = direction == kBunnyLeft && contact::WallOnLeft(p, z);
+        const bool turnLeft = direction == kBunnyRight && contact::WallOnRight(p, z);
+        if (turnRight || turnLeft) {
+            bunnyzright[num].Visible = turnRight;
+            bunnyzleft[num].Visible = turnLeft;
             bunnyzfleft[num].Visible = false;
             bunnyzfright[num].Visible = false;
         }

@@ -1,23 +1,15 @@
 // Brisko's hit box against the platforms and ladders. Twelve read-only tests;
 // each scans its whole family with an index of its own (never `counter`), takes
-// every position afresh, ignores visibility and answers 1 or 0. Each sum or
-// difference is formed first as a float and then compared, so the exact
-// contacts on the 100-twip lattice come out exactly.
+// every position afresh, ignores visibility and answers 1 or 0. The platform
+// tests are the shared contact tests of terrain/contact.h; the ladder tests,
+// Brisko's alone, are written out here the same way: each sum or difference
+// formed first as a float and then compared.
 #include "game/frmBrisko.h"
+#include "terrain/contact.h"
 
 namespace brisko {
 
-namespace {
-
-// Feet exactly on P's top, with P under him horizontally (strict on both sides).
-bool StandsOn(const SceneObject& p, const SceneObject& b) {
-    const float top = p.Top - b.Height;
-    const float left = p.Left - b.Width;
-    const float right = p.Left + p.Width;
-    return top == b.Top && left < b.Left && right > b.Left;
-}
-
-}  // namespace
+using contact::StandsOn;
 
 i16 frmBrisko::ground() {
     i16 result = 0;
@@ -37,50 +29,29 @@ i16 frmBrisko::platground() {
 
 i16 frmBrisko::up() {
     i16 result = 0;
-    for (int i = 0; i <= platmax; ++i) {
-        const SceneObject& p = plat[i];
-        const float bottom = p.Top + p.Height;
-        const float left = p.Left - brisko.Width;
-        const float right = p.Left + p.Width;
-        if (bottom == brisko.Top && left < brisko.Left && right > brisko.Left) result = 1;
-    }
+    for (int i = 0; i <= platmax; ++i)
+        if (contact::HeadAgainst(plat[i], brisko)) result = 1;
     return result;
 }
 
 i16 frmBrisko::middle() {
     i16 result = 0;
-    for (int i = 0; i <= platmax; ++i) {
-        const SceneObject& p = plat[i];
-        const float bottom = p.Top + p.Height;
-        const float top = p.Top - brisko.Height;
-        const float left = p.Left - brisko.Width;
-        const float right = p.Left + p.Width;
-        if (bottom > brisko.Top && top < brisko.Top && left < brisko.Left && right > brisko.Left) result = 1;
-    }
+    for (int i = 0; i <= platmax; ++i)
+        if (contact::Overlaps(brisko, plat[i])) result = 1;
     return result;
 }
 
 i16 frmBrisko::leftside() {
     i16 result = 0;
-    for (int i = 0; i <= platmax; ++i) {
-        const SceneObject& p = plat[i];
-        const float right = p.Left + p.Width;
-        const float bottom = p.Top + p.Height;
-        const float top = p.Top - brisko.Height;
-        if (right == brisko.Left && bottom >= brisko.Top && top <= brisko.Top) result = 1;
-    }
+    for (int i = 0; i <= platmax; ++i)
+        if (contact::WallOnLeftTouching(plat[i], brisko)) result = 1;
     return result;
 }
 
 i16 frmBrisko::rightside() {
     i16 result = 0;
-    for (int i = 0; i <= platmax; ++i) {
-        const SceneObject& p = plat[i];
-        const float left = p.Left - brisko.Width;
-        const float bottom = p.Top + p.Height;
-        const float top = p.Top - brisko.Height;
-        if (left == brisko.Left && bottom >= brisko.Top && top <= brisko.Top) result = 1;
-    }
+    for (int i = 0; i <= platmax; ++i)
+        if (contact::WallOnRightTouching(plat[i], brisko)) result = 1;
     return result;
 }
 
