@@ -1,6 +1,7 @@
-// The flow of screens: the NEXT button leads from the title card to the
-// introduction, from any interlude into play, from game over to a new game and
-// through the three victory pictures; New puts the game back to its start.
+// The flow of screens: the interlude (`delay`) stops play between screens;
+// the NEXT button leads from the title card to the introduction, from any
+// interlude into play, from game over to a new game and through the three
+// victory pictures; New puts the game back to its start.
 #include "game/frmBrisko.h"
 #include "game/readout.h"
 
@@ -13,12 +14,51 @@ double Level(const frmBrisko& f) { return ReadStrictOr(f.txtLevel.Text, 0); }
 
 }  // namespace
 
+// The interlude: play stops, the blue cover and the big level title go up
+// with the NEXT button, and the read-outs step aside. Level 2 begins with the
+// "Oh no!" story picture.
+void frmBrisko::delay() {
+    gameover.Visible = false;
+    lblPause.Visible = false;
+    TimeOff();
+    for (SceneObject* o : {&blood, &sixpack, &end1, &end2, &end3, &intro, &picempty}) o->Visible = false;
+
+    const auto level = ReadStrict(txtLevel.Text);
+    if (level && *level == 2) picempty.Visible = true;
+
+    picblue.Visible = true;
+    picblue.Top = 0;
+    picblue.Left = 0;
+    picblue.Height = 10000;
+    picblue.Width = 10000;
+
+    lblbiglevel.Visible = true;
+    lblbiglevel.Caption = "LEVEL " + WriteSigned(ToWide(ReadLenient(txtLevel.Text)));
+
+    for (SceneObject* o : {&txtnuts, &txtlives, &txtLevel, &txtScore, &lblnuts, &lbllives, &lblLevel, &lblScore})
+        o->Visible = false;
+
+    lblbiglevel.Left = 300;
+    lblbiglevel.Top = 1000;
+    lblbiglevel.Width = 8500;
+    lblbiglevel.Height = 2200;
+
+    cmdgo.Visible = true;
+    cmdgo.SetFocus();
+}
+
+// Writing the level read-out lays its level out only when the text changes:
+// `through` goes in first so that `level` is a change even when it is
+// already there.
+void frmBrisko::LayOutLevelAfresh(const std::string& through, const std::string& level) {
+    txtLevel.Text = through;
+    txtLevel.Text = level;
+}
+
 void frmBrisko::cmdgo_Click() {
     if (pictitle.Visible) {
         pictitle.Visible = false;
-        // "100" first, so that "1" is a change and level 1 is laid out afresh.
-        txtLevel.Text = "100";
-        txtLevel.Text = "1";
+        LayOutLevelAfresh("100", "1");
         delay();
         intro.Visible = true;
     } else {

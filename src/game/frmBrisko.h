@@ -40,9 +40,9 @@ class frmBrisko {
     // Pictures and effects.
     SceneObject pictitle, gameover, picempty, intro, end1, end2, end3, sixpack, blood, picblue;
     // Level objects.
-    Family<SceneObject> plat, lad, mad;
+    Family<SceneObject> plat, lad, mad;  // platforms, ladders and lava ("mad")
     // Brisko: the hit box and his costumes.
-    SceneObject brisko, briskoright, briskoleft, briskojright, briskojleft, briskoup, briskodead;
+    SceneObject brisko, briskoright, briskoleft, briskojright, briskojleft, briskoup, briskodead;  // j: jumping
     // Spiked bunnies (bunnys(0) is the boss on the last level) and flying bunnies.
     Family<SceneObject> bunnys, bunnysleft, bunnysright, bunnysdead;
     Family<SceneObject> bunnyz, bunnyzleft, bunnyzright, bunnyzfleft, bunnyzfright, bunnyzdead;
@@ -61,31 +61,36 @@ class frmBrisko {
     MenuItem mnuInfo, mnuIntro, mnuKeys, mnuEnemies, mnuPuzzles, mnuCredits;
 
     // ---- Game-state fields -------------------------------------------------
-    i16 movedir = 0;
-    i16 jumpcount = 0;
-    i16 platmax = 0;
-    i16 ladmax = 0;
-    i16 madmax = 0;
-    i16 climbing = 0;
-    i16 roundtemp = 0;
-    std::array<i16, 7> acorndir{};
-    std::array<i16, 7> acornframe{};
-    i16 counter = 0;  // the loop index shared by several procedures
-    i16 pose = 0;
-    i16 bunnyzmax = 0;
-    i16 bunnysmax = 0;
-    i16 deathcount = 0;
-    i16 switchmax = 0;
+    i16 movedir = 0;    // the Direction the keys asked for; the movement tick carries it out
+    i16 jumpcount = 0;  // movement ticks of rise left in a jump (kJumpStart when it begins)
+    static constexpr i16 kJumpStart = 20;
+    i16 platmax = 0;                  // last index of plat(), fixed at start-up
+    i16 ladmax = 0;                   // last index of lad()
+    i16 madmax = 0;                   // last index of mad(), the lava
+    i16 climbing = 0;                 // 1 while Brisko holds on to a ladder
+    i16 roundtemp = 0;                // the loop index of Roundoff
+    std::array<i16, 7> acorndir{};    // each acorn's flight Direction, kNowhere when ready
+    std::array<i16, 7> acornframe{};  // each acorn's spin frame, 1 to 4
+    // The loop index shared by several procedures: start-up and a new game
+    // (ResetToTitleCard), the acorn throw (ThrowAcorn), the acorn tick
+    // (tmracorns_Timer) and every pass of EnemyCheck that loops over a
+    // family. A loop over it never calls a procedure that loops over it too.
+    i16 counter = 0;
+    i16 pose = 0;        // the Pose Brisko is in
+    i16 bunnyzmax = 0;   // last index of bunnyz(), the flying bunnies
+    i16 bunnysmax = 0;   // last index of bunnys(), the spiked bunnies (0 is the boss)
+    i16 deathcount = 0;  // movement ticks until a dead Brisko loses his life
+    i16 switchmax = 0;   // last index of switch()
 
-    // ---- Game shell: start-up, timers, interlude, reset (game/) -------------
+    // ---- Game shell: start-up, timers, level reset (game/startup.cpp) --------
     void Form_Load();
-    void TimeOn();
-    void TimeOff();
-    void delay();
-    void hideall();
+    void TimeOn();   // play on: the four game timers together
+    void TimeOff();  // play stops
+    void hideall();  // parks every movable object before a level is laid out
     void tmrdelay_Timer() {}
 
     // ---- Level flow and menus (game/flow.cpp, game/menus.cpp) ---------------
+    void delay();  // the interlude between screens: play stops, NEXT shows
     void cmdgo_Click();
     void mnunew_Click();
     void mnuExit_Click();
@@ -106,25 +111,25 @@ class frmBrisko {
     void Death();
     void LoseLife();  // the end of the death countdown, run by the movement tick
 
-    // ---- Terrain tests (terrain/) --------------------------------------------
-    i16 ground();
-    i16 platground();
-    i16 up();
-    i16 middle();
-    i16 leftside();
-    i16 rightside();
-    i16 ladcheck();
-    i16 lladcheck();
-    i16 uladcheck();
-    i16 cladcheck();
-    i16 clladcheck();
-    i16 crladcheck();
+    // ---- Terrain tests (terrain/): Brisko's hit box, 1 or 0 ------------------
+    i16 ground();      // standing on a platform or a ladder's top
+    i16 platground();  // standing on a platform
+    i16 up();          // head right under a platform
+    i16 middle();      // inside a platform
+    i16 leftside();    // a platform's side against his left
+    i16 rightside();   // a platform's side against his right
+    i16 ladcheck();    // at a ladder: beside it, from its top to its bottom
+    i16 lladcheck();   // the ladder goes on below his feet
+    i16 uladcheck();   // the ladder goes on above his head
+    i16 cladcheck();   // wholly within a ladder's width
+    i16 clladcheck();  // still within the ladder's width after a step right
+    i16 crladcheck();  // still within the ladder's width after a step left
 
     // ---- Acorns (acorns/) ------------------------------------------------------
-    i16 acornready(i16 num);
+    i16 acornready(i16 num);  // 1 when the acorn is out of the flight box, free to throw
     void moveacorns(i16 num, i16 direction, i16 distance);
     void AcornSpin();
-    void AcornWallCheck(i16 num2);
+    void AcornWallCheck(i16 num2);  // a platform touched sends the acorn to the hit line
     void tmracorns_Timer();
 
     // ---- Enemies and interactions (enemies/) ------------------------------------
@@ -138,11 +143,44 @@ class frmBrisko {
 
     // ---- Levels and puzzles (levels/) -------------------------------------------
     void txtLevel_Change();
+    // A switch touched: 0 is the NEXT sign, 1 to 3 the level's green switches.
     void Switches(const i16& nswitch, std::string level);
 
   private:
     void ResetToTitleCard();
     void wireEvents();
+    void LayOutLevelAfresh(const std::string& through, const std::string& level);
+
+    // The keys' immediate actions.
+    void TogglePause();
+    void ThrowAcorn();
+
+    // The steps of the movement tick, in order.
+    void CountDownDeath();
+    void TakeClimbingPose();
+    void KickOffJump();
+    void StepSideways();
+    void ClimbUp();
+    void ClimbDown();
+    void RiseOrFall();
+    void DressBrisko();
+
+    // The passes of EnemyCheck, in order, and what they share.
+    void TouchSwitches();
+    void ShootSwitches();
+    void MeetFlyingBunnies();
+    void MeetSpikedBunnies();
+    void TouchLava();
+    void StuckInPlatform();
+    void CrushBunnies();
+    void TouchSixpack();
+    void HitBossWeakSpot(int acornIndex);
+    void KillSpikedBunny(int k);
+    void KillFlyingBunny(int k);
+    void SpendAcorn(int j);
+
+    // The boss's own step, taken in every pass of tmrbunnys_Timer.
+    void StepBoss();
 
     // The movement tick checks each acorn against the platforms once for
     // every bunny. A check can only send the acorn to the hit line, so

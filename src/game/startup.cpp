@@ -1,4 +1,4 @@
-// Start-up, the timer switches, the interlude and the level reset.
+// Start-up, the timer switches and the level reset.
 #include "game/frmBrisko.h"
 #include "game/readout.h"
 
@@ -39,7 +39,7 @@ void frmBrisko::ResetToTitleCard() {
         acornframe[static_cast<std::size_t>(counter)] = 1;
         acorn[counter].Top = 15000;
         acorn[counter].Left = 15000;
-        moveacorns(counter, 1, 0);
+        moveacorns(counter, kUp, 0);  // only brings the spin frames along
     }
 
     clicker.Top = 10000;
@@ -64,36 +64,6 @@ void frmBrisko::TimeOff() {
     tmracorns.setEnabled(false);
     tmrbunnyz.setEnabled(false);
     tmrbunnys.setEnabled(false);
-}
-
-void frmBrisko::delay() {
-    gameover.Visible = false;
-    lblPause.Visible = false;
-    TimeOff();
-    for (SceneObject* o : {&blood, &sixpack, &end1, &end2, &end3, &intro, &picempty}) o->Visible = false;
-
-    const auto level = ReadStrict(txtLevel.Text);
-    if (level && *level == 2) picempty.Visible = true;
-
-    picblue.Visible = true;
-    picblue.Top = 0;
-    picblue.Left = 0;
-    picblue.Height = 10000;
-    picblue.Width = 10000;
-
-    lblbiglevel.Visible = true;
-    lblbiglevel.Caption = "LEVEL " + WriteSigned(ToWide(ReadLenient(txtLevel.Text)));
-
-    for (SceneObject* o : {&txtnuts, &txtlives, &txtLevel, &txtScore, &lblnuts, &lbllives, &lblLevel, &lblScore})
-        o->Visible = false;
-
-    lblbiglevel.Left = 300;
-    lblbiglevel.Top = 1000;
-    lblbiglevel.Width = 8500;
-    lblbiglevel.Height = 2200;
-
-    cmdgo.Visible = true;
-    cmdgo.SetFocus();
 }
 
 void frmBrisko::hideall() {

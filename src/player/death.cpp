@@ -24,11 +24,8 @@ void frmBrisko::LoseLife() {
         delay();
         gameover.Visible = true;
     } else {
-        // Writing a different text first makes the loader lay the level out
-        // afresh when the level's own text goes back in.
         const std::string level = txtLevel.Text;
-        txtLevel.Text = "0";
-        txtLevel.Text = level;
+        LayOutLevelAfresh("0", level);
         delay();
     }
 }

@@ -1,6 +1,7 @@
 // The movement tick: every 50 ms of play it runs the death countdown, turns the
 // keys' intent into steps of Brisko's hit box, lets him climb, rise or fall,
 // dresses him in the costume of his pose and then resolves every contact.
+#include "game/costumes.h"
 #include "game/frmBrisko.h"
 
 namespace brisko {
@@ -9,13 +10,27 @@ namespace {
 
 constexpr i16 kStep = 50;         // sideways
 constexpr i16 kClimb = 100;       // up, down, rising and falling
-constexpr i16 kJumpStart = 20;    // set by the jump key
 constexpr float kDeadDrop = 340;  // the dead costume lies this far below the hit box's top
 
 }  // namespace
 
 void frmBrisko::tmrmove_Timer() {
-    // The death countdown; anything that gives him another pose cancels it.
+    CountDownDeath();
+    TakeClimbingPose();
+    if (pose != kDead) {
+        KickOffJump();
+        StepSideways();
+    }
+    ClimbUp();
+    ClimbDown();
+    RiseOrFall();
+    if (ladcheck() == 0) climbing = 0;
+    DressBrisko();
+    EnemyCheck();
+}
+
+// The death countdown; anything that gives him another pose cancels it.
+void frmBrisko::CountDownDeath() {
     if (deathcount > 0) {
         deathcount = static_cast<i16>(deathcount - 1);
         if (deathcount == 1) {
@@ -24,93 +39,100 @@ void frmBrisko::tmrmove_Timer() {
         }
     }
     if (pose != kDead) deathcount = 0;
+}
 
+// On a ladder he wears the climbing costume; off it he faces right again.
+void frmBrisko::TakeClimbingPose() {
     if (climbing == 1 && pose != kDead) {
         pose = kClimbing;
     } else if (pose == kClimbing) {
         pose = kFacingRight;
     }
+}
 
-    if (pose != kDead) {
-        if (jumpcount == kJumpStart) movebrisko(1, kClimb);
+// The jump key's kick: the first 100 twips of the rise.
+void frmBrisko::KickOffJump() {
+    if (jumpcount == kJumpStart) movebrisko(kUp, kClimb);
+}
 
-        {
-            const i16 wall = rightside();
-            const i16 inside = middle();
-            const i16 room = clladcheck();
-            if (movedir == 3 && wall == 0 && (room == 1 || inside == 0)) {
-                movebrisko(movedir, kStep);
-                const i16 g = ground();
-                if (climbing == 0 && g == 1 && pose != kDead) pose = kFacingRight;
-            }
-        }
-        {
-            const i16 wall = leftside();
-            const i16 inside = middle();
-            const i16 room = crladcheck();
-            if (movedir == 7 && wall == 0 && (room == 1 || inside == 0)) {
-                movebrisko(movedir, kStep);
-                const i16 g = ground();
-                if (climbing == 0 && g == 1 && pose != kDead) pose = kFacingLeft;
-            }
+// The 50-twip step the keys asked for, if no wall is in the way and he is not
+// inside a platform, or the ladder he is on leaves room for it.
+void frmBrisko::StepSideways() {
+    {
+        const i16 wall = rightside();
+        const i16 inside = middle();
+        const i16 room = clladcheck();
+        if (movedir == kRight && wall == 0 && (room == 1 || inside == 0)) {
+            movebrisko(movedir, kStep);
+            const i16 g = ground();
+            if (climbing == 0 && g == 1 && pose != kDead) pose = kFacingRight;
         }
     }
-
-    // Up a ladder: a platform right above his head stops him, unless he is
-    // within the ladder's width and the ladder goes on above it.
     {
-        const i16 atLadder = ladcheck();
-        const i16 head = up();
-        const i16 within = cladcheck();
-        const i16 above = uladcheck();
-        if (movedir == 1 && atLadder == 1 && climbing == 1 && (within == 1 || head == 0) && (head == 0 || above == 1))
-            movebrisko(1, kClimb);
+        const i16 wall = leftside();
+        const i16 inside = middle();
+        const i16 room = crladcheck();
+        if (movedir == kLeft && wall == 0 && (room == 1 || inside == 0)) {
+            movebrisko(movedir, kStep);
+            const i16 g = ground();
+            if (climbing == 0 && g == 1 && pose != kDead) pose = kFacingLeft;
+        }
     }
+}
 
-    // Down a ladder: free when nothing is under his feet; standing on something
-    // only where ladder goes on below, and through a platform only within the
-    // ladder's width.
-    {
-        const i16 below = lladcheck();
-        const i16 onPlatform = platground();
-        const i16 within = cladcheck();
-        const i16 g = ground();
-        if (movedir == 5 && climbing == 1 && (((within == 1 || onPlatform == 0) && below == 1) || g == 0))
-            movebrisko(5, kClimb);
-    }
+// Up a ladder: a platform right above his head stops him, unless he is
+// within the ladder's width and the ladder goes on above it.
+void frmBrisko::ClimbUp() {
+    const i16 atLadder = ladcheck();
+    const i16 head = up();
+    const i16 within = cladcheck();
+    const i16 above = uladcheck();
+    if (movedir == kUp && atLadder == 1 && climbing == 1 && (within == 1 || head == 0) && (head == 0 || above == 1))
+        movebrisko(kUp, kClimb);
+}
 
-    // Gravity and the jump rise.
+// Down a ladder: free when nothing is under his feet; standing on something
+// only where ladder goes on below, and through a platform only within the
+// ladder's width.
+void frmBrisko::ClimbDown() {
+    const i16 below = lladcheck();
+    const i16 onPlatform = platground();
+    const i16 within = cladcheck();
+    const i16 g = ground();
+    if (movedir == kDown && climbing == 1 && (((within == 1 || onPlatform == 0) && below == 1) || g == 0))
+        movebrisko(kDown, kClimb);
+}
+
+// The jump rise, or gravity; landing ends the jump and the airborne pose.
+void frmBrisko::RiseOrFall() {
     const i16 g = ground();
     if (climbing == 0 && g == 0) {
         if (jumpcount > 1) {
-            movebrisko(1, kClimb);
+            movebrisko(kUp, kClimb);
             jumpcount = static_cast<i16>(jumpcount - 1);
             if (up() == 1) jumpcount = 0;  // head against a ceiling ends the rise
         } else {
-            movebrisko(5, kClimb);
+            movebrisko(kDown, kClimb);
         }
-        if (pose != kDead && movedir == 7) pose = kAirLeft;
-        if (pose != kDead && movedir == 3) pose = kAirRight;
+        if (pose != kDead && movedir == kLeft) pose = kAirLeft;
+        if (pose != kDead && movedir == kRight) pose = kAirRight;
         if (pose != kDead && pose == kFacingRight) pose = kAirRight;
         if (pose != kDead && pose == kFacingLeft) pose = kAirLeft;
     } else {
-        movedir = 0;
+        movedir = kNowhere;
         jumpcount = 0;
         if (pose == kAirLeft) pose = kFacingLeft;
         if (pose == kAirRight) pose = kFacingRight;
     }
+}
 
-    if (ladcheck() == 0) climbing = 0;
-
-    // The costumes follow the hit box.
-    for (SceneObject* c : {&briskoleft, &briskoright, &briskoup, &briskojleft, &briskojright}) {
-        c->Top = brisko.Top;
-        c->Left = brisko.Left;
-    }
+// The costumes follow the hit box, and the pose picks the one that shows;
+// any other pose leaves them as they are.
+void frmBrisko::DressBrisko() {
+    FollowHitBox(brisko, {&briskoleft, &briskoright, &briskoup, &briskojleft, &briskojright});
     briskodead.Left = brisko.Left;
     briskodead.Top = brisko.Top + kDeadDrop;
 
-    // The costume of the pose; any other pose leaves them as they are.
     if (pose >= kFacingRight && pose <= kDead) {
         briskoright.Visible = pose == kFacingRight;
         briskoleft.Visible = pose == kFacingLeft;
@@ -119,8 +141,6 @@ void frmBrisko::tmrmove_Timer() {
         briskoup.Visible = pose == kClimbing;
         briskodead.Visible = pose == kDead;
     }
-
-    EnemyCheck();
 }
 
 }  // namespace brisko
