@@ -37,9 +37,7 @@ void frmBrisko::MoveBunnyz(i16 num, i16 direction, i16 distance) {
     if (num < 0 || num >= bunnyz.size()) return;  // no such bunny: nothing to move
     SceneObject& z = bunnyz[num];
 
-    bool supported = false;
-    for (int j = 0; j <= platmax; ++j)
-        if (contact::StandsOn(plat[j], z)) supported = true;
+    const bool supported = StandsOnPlatform(z);
 
     // The wings follow the ground under the bunny before it steps; a dead
     // one with nothing under it falls.

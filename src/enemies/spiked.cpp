@@ -84,9 +84,7 @@ void frmBrisko::Movebunnys(i16 num, i16 direction, i16 distance) {
 
     // Held up only by a platform whose top is exactly at the bunny's feet and
     // which overlaps it sideways; ladders, lava and other bunnies hold nobody.
-    bool supported = false;
-    for (int j = 0; j <= platmax; ++j)
-        if (contact::StandsOn(plat[j], b)) supported = true;
+    const bool supported = StandsOnPlatform(b);
 
     // A hidden hit box with nothing under it falls and does nothing else; the
     // boss (a shown hit box) never falls.

@@ -112,18 +112,19 @@ class frmBrisko {
     void LoseLife();  // the end of the death countdown, run by the movement tick
 
     // ---- Terrain tests (terrain/): Brisko's hit box, 1 or 0 ------------------
-    i16 ground();      // standing on a platform or a ladder's top
-    i16 platground();  // standing on a platform
-    i16 up();          // head right under a platform
-    i16 middle();      // inside a platform
-    i16 leftside();    // a platform's side against his left
-    i16 rightside();   // a platform's side against his right
-    i16 ladcheck();    // at a ladder: beside it, from its top to its bottom
-    i16 lladcheck();   // the ladder goes on below his feet
-    i16 uladcheck();   // the ladder goes on above his head
-    i16 cladcheck();   // wholly within a ladder's width
-    i16 clladcheck();  // still within the ladder's width after a step right
-    i16 crladcheck();  // still within the ladder's width after a step left
+    i16 ground();                                 // standing on a platform or a ladder's top
+    i16 platground();                             // standing on a platform
+    i16 up();                                     // head right under a platform
+    i16 middle();                                 // inside a platform
+    i16 leftside();                               // a platform's side against his left
+    i16 rightside();                              // a platform's side against his right
+    i16 ladcheck();                               // at a ladder: beside it, from its top to its bottom
+    i16 lladcheck();                              // the ladder goes on below his feet
+    i16 uladcheck();                              // the ladder goes on above his head
+    i16 cladcheck();                              // wholly within a ladder's width
+    i16 clladcheck();                             // still within the ladder's width after a step right
+    i16 crladcheck();                             // still within the ladder's width after a step left
+    bool StandsOnPlatform(const SceneObject& x);  // Brisko or a bunny held up by a platform
 
     // ---- Acorns (acorns/) ------------------------------------------------------
     i16 acornready(i16 num);  // 1 when the acorn is out of the flight box, free to throw
@@ -160,6 +161,7 @@ class frmBrisko {
     void TakeClimbingPose();
     void KickOffJump();
     void StepSideways();
+    void StepAndFace(Pose facing);
     void ClimbUp();
     void ClimbDown();
     void RiseOrFall();

@@ -56,28 +56,19 @@ void frmBrisko::KickOffJump() {
 }
 
 // The 50-twip step the keys asked for, if no wall is in the way and he is not
-// inside a platform, or the ladder he is on leaves room for it.
+// inside a platform, or the ladder he is on leaves room for it. (The terrain
+// tests only read, so testing fewer of them changes nothing.)
 void frmBrisko::StepSideways() {
-    {
-        const i16 wall = rightside();
-        const i16 inside = middle();
-        const i16 room = clladcheck();
-        if (movedir == kRight && wall == 0 && (room == 1 || inside == 0)) {
-            movebrisko(movedir, kStep);
-            const i16 g = ground();
-            if (climbing == 0 && g == 1 && pose != kDead) pose = kFacingRight;
-        }
-    }
-    {
-        const i16 wall = leftside();
-        const i16 inside = middle();
-        const i16 room = crladcheck();
-        if (movedir == kLeft && wall == 0 && (room == 1 || inside == 0)) {
-            movebrisko(movedir, kStep);
-            const i16 g = ground();
-            if (climbing == 0 && g == 1 && pose != kDead) pose = kFacingLeft;
-        }
-    }
+    if (movedir == kRight && rightside() == 0 && (clladcheck() == 1 || middle() == 0)) StepAndFace(kFacingRight);
+    if (movedir == kLeft && leftside() == 0 && (crladcheck() == 1 || middle() == 0)) StepAndFace(kFacingLeft);
+}
+
+// One step the way he wants to go; standing on something, off a ladder and
+// alive, he then faces that way.
+void frmBrisko::StepAndFace(Pose facing) {
+    movebrisko(movedir, kStep);
+    const i16 g = ground();
+    if (climbing == 0 && g == 1 && pose != kDead) pose = facing;
 }
 
 // Up a ladder: a platform right above his head stops him, unless he is
