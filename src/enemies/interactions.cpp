@@ -2,6 +2,7 @@
 // bunnies, the switches, the lava, the platforms and the six-pack is found and
 // settled, in eight passes that always run in the same order. Each
 // consequence takes effect at once, so later tests see it.
+#include "game/cues.h"
 #include "game/frmBrisko.h"
 #include "game/readout.h"
 #include "terrain/contact.h"
@@ -71,6 +72,7 @@ void frmBrisko::MeetFlyingBunnies() {
         if (pose != kDead && alive() && Alongside(z, brisko) && standTop == brisko.Top) {
             KillFlyingBunny(counter);
             AddScore(txtScore, 200);
+            host.Cue(cue::kSquash);
         }
 
         for (int j = 0; j <= madmax; ++j)
@@ -82,6 +84,7 @@ void frmBrisko::MeetFlyingBunnies() {
                 KillFlyingBunny(counter);
                 AddScore(txtScore, 69);
                 SpendAcorn(j);
+                host.Cue(cue::kStrike);
             }
         }
     }
@@ -106,6 +109,7 @@ void frmBrisko::MeetSpikedBunnies() {
                 KillSpikedBunny(counter);
                 AddScore(txtScore, 69);
                 SpendAcorn(j);
+                host.Cue(cue::kStrike);
             }
             HitBossWeakSpot(j);
         }
@@ -135,6 +139,8 @@ void frmBrisko::HitBossWeakSpot(int j) {
     sixpack.Top = 600;
     sixpack.Left = 1700;
     for (int k = 0; k <= 2; ++k) bunnyz[k].Left = -5000;
+    host.Cue(cue::kBossHit);
+    host.Cue(cue::kBossFall);
 }
 
 // 5: lava.
@@ -169,6 +175,8 @@ void frmBrisko::TouchSixpack() {
     end1.Visible = true;
     end2.Visible = false;
     end3.Visible = false;
+    host.Cue(cue::kSixpack);
+    host.Cue(cue::kVictory1);
 }
 
 void frmBrisko::KillSpikedBunny(int k) {

@@ -186,6 +186,9 @@ class Host {
     virtual void MsgBox(const std::string& caption, const std::string& text) = 0;
     virtual void Quit() = 0;
     virtual void SetWindowSize(float widthTwips, float heightTwips) = 0;
+    // Something happened that a front end may want to sound or record. A cue
+    // changes nothing in the game; a host that has no use for it ignores it.
+    virtual void Cue(std::string_view name) { static_cast<void>(name); }
 };
 
 // The owner of every object: lookup by name, drawing order, focus and the

@@ -2,6 +2,7 @@
 // the NEXT button leads from the title card to the introduction, from any
 // interlude into play, from game over to a new game and through the three
 // victory pictures; New puts the game back to its start.
+#include "game/cues.h"
 #include "game/frmBrisko.h"
 #include "game/readout.h"
 
@@ -56,6 +57,7 @@ void frmBrisko::LayOutLevelAfresh(const std::string& through, const std::string&
 }
 
 void frmBrisko::cmdgo_Click() {
+    host.Cue(cue::kNext);
     if (pictitle.Visible) {
         pictitle.Visible = false;
         LayOutLevelAfresh("100", "1");
@@ -83,11 +85,13 @@ void frmBrisko::cmdgo_Click() {
         end1.Visible = false;
         end2.Visible = true;
         end3.Visible = false;
+        host.Cue(cue::kVictory2);
     }
     if (Level(*this) == 15) {
         end1.Visible = false;
         end2.Visible = false;
         end3.Visible = true;
+        host.Cue(cue::kVictory3);
     }
     if (Level(*this) == 16) mnunew_Click();
 

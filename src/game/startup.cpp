@@ -1,4 +1,5 @@
 // Start-up, the timer switches and the level reset.
+#include "game/cues.h"
 #include "game/frmBrisko.h"
 #include "game/readout.h"
 
@@ -50,6 +51,7 @@ void frmBrisko::ResetToTitleCard() {
     pictitle.Width = 9000;
     pictitle.Height = 9000;
     pictitle.Visible = true;
+    host.Cue(cue::kTitle);
 }
 
 void frmBrisko::TimeOn() {

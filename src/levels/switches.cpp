@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "game/cues.h"
 #include "game/frmBrisko.h"
 #include "game/readout.h"
 #include "levels/tables.h"
@@ -14,10 +15,13 @@ namespace brisko {
 
 namespace {
 
-void Throw(SceneObject& s) {
+void Throw(frmBrisko& f, int n) {
+    SceneObject& s = f.switch_[n];
+    const bool shown = s.Visible;
     s.Top = -9000;
     s.Left = -9000;
     s.Visible = false;
+    if (shown) f.host.Cue(cue::kSwitch);
 }
 
 void Place(SceneObject& o, float top, float left) {
@@ -32,7 +36,7 @@ std::int64_t ScoreOf(const SceneObject& txtScore) { return ToWide(ReadStrictOr(t
 // Switch 1 gives 500 points.
 void Level1(frmBrisko& f, i16 n) {
     if (n == 1) {
-        Throw(f.switch_[1]);
+        Throw(f, 1);
         const std::string plain = WritePlain(ScoreOf(f.txtScore) + 500);
         f.txtScore.Text = WriteSigned(ToWide(ReadLenient(plain)));
     }
@@ -41,7 +45,7 @@ void Level1(frmBrisko& f, i16 n) {
 // Switch 1 lowers a platform and brings a bunny onto it.
 void Level2(frmBrisko& f, i16 n) {
     if (n == 1) {
-        Throw(f.switch_[1]);
+        Throw(f, 1);
         Place(f.plat[5], 3300, 3400);
         Place(f.bunnys[1], 2700, 4000);
     }
@@ -52,7 +56,7 @@ void Level2(frmBrisko& f, i16 n) {
 // is gone.
 void Level3(frmBrisko& f, i16 n) {
     if (n == 1) {
-        Throw(f.switch_[1]);
+        Throw(f, 1);
         Place(f.plat[8], -5000, -5000);
         Place(f.plat[9], -5000, -5000);
         Place(f.mad[0], -9000, -9000);
@@ -71,11 +75,11 @@ void Level3(frmBrisko& f, i16 n) {
 // Two switches that both reshape the walls.
 void Level4(frmBrisko& f, i16 n) {
     if (n == 1) {
-        Throw(f.switch_[1]);
+        Throw(f, 1);
         f.plat[9].Height = 4000;
         f.plat[8].Top = -6000;
     } else if (n == 2) {
-        Throw(f.switch_[2]);
+        Throw(f, 2);
         f.plat[7].Width = 1000;
         f.plat[9].Height = 4000;
     }
@@ -85,11 +89,11 @@ void Level4(frmBrisko& f, i16 n) {
 // and a flying bunny; switch 3 carries Brisko away.
 void Level5(frmBrisko& f, i16 n) {
     if (n == 1) {
-        Throw(f.switch_[1]);
+        Throw(f, 1);
         f.plat[5].Height = 5500;
         f.plat[6].Height = 5500;
     } else if (n == 2) {
-        Throw(f.switch_[2]);
+        Throw(f, 2);
         Place(f.bunnyz[2], 5100, 7700);
         f.bunnys[2].Left = -4000;
         Place(f.lad[1], 100, 5900);
@@ -100,7 +104,7 @@ void Level5(frmBrisko& f, i16 n) {
         f.plat[8].Top = 1000;
         f.plat[8].Height = 3800;
     } else if (n == 3) {
-        Throw(f.switch_[3]);
+        Throw(f, 3);
         Place(f.brisko, 4700, 400);
     }
 }
@@ -111,15 +115,15 @@ void Level6(frmBrisko& f, i16 n) {
         if (f.switch_[3].Visible) {
             f.Death();
         } else {
-            Throw(f.switch_[1]);
+            Throw(f, 1);
             f.txtScore.Text = WritePlain(ScoreOf(f.txtScore) + 1000);
             f.txtnuts.Text = "69";
         }
     } else if (n == 2) {
-        Throw(f.switch_[2]);
+        Throw(f, 2);
         Place(f.plat[10], -7700, -7700);
     } else if (n == 3) {
-        Throw(f.switch_[3]);
+        Throw(f, 3);
         Place(f.switch_[0], 200, 8100);
         f.plat[4].Left = 3300;
     }
@@ -128,6 +132,7 @@ void Level6(frmBrisko& f, i16 n) {
 // Switch 1 is a toggle: it and the wall swap between two places.
 void Level7(frmBrisko& f, i16 n) {
     if (n == 1) {
+        f.host.Cue(cue::kSwitch);
         if (f.switch_[1].Left == 1300.0f) {
             f.switch_[1].Left = 3000;
             f.plat[5].Top = 2500;
@@ -136,7 +141,7 @@ void Level7(frmBrisko& f, i16 n) {
             f.plat[5].Top = 0;
         }
     } else if (n == 2) {
-        Throw(f.switch_[2]);
+        Throw(f, 2);
         f.plat[5].Left = -4000;
     }
 }
@@ -145,7 +150,7 @@ void Level7(frmBrisko& f, i16 n) {
 // switch 3 clears most of the level away.
 void Level8(frmBrisko& f, i16 n) {
     if (n == 1) {
-        Throw(f.switch_[1]);
+        Throw(f, 1);
         f.plat[10].Left = -5000;
         f.txtnuts.Text = "69";
         Place(f.lad[0], 2100, 1500);
@@ -155,10 +160,10 @@ void Level8(frmBrisko& f, i16 n) {
         f.lad[1].Width = 800;
         f.lad[1].Height = 3300;
     } else if (n == 2) {
-        Throw(f.switch_[2]);
+        Throw(f, 2);
         Place(f.switch_[0], 360, 7900);
     } else if (n == 3) {
-        Throw(f.switch_[3]);
+        Throw(f, 3);
         f.plat[5].Height = 5800;
         for (SceneObject* o : {&f.plat[8], &f.plat[7], &f.plat[6], &f.plat[9], &f.plat[4], &f.lad[0], &f.lad[1]})
             o->Left = -6000;
@@ -168,12 +173,12 @@ void Level8(frmBrisko& f, i16 n) {
 // Switch 1 lays a step; switch 2 refills.
 void Level9(frmBrisko& f, i16 n) {
     if (n == 1) {
-        Throw(f.switch_[1]);
+        Throw(f, 1);
         Place(f.plat[7], 4900, 3800);
         f.plat[7].Width = 1000;
         f.plat[7].Height = 200;
     } else if (n == 2) {
-        Throw(f.switch_[2]);
+        Throw(f, 2);
         f.txtnuts.Text = "99";
     }
 }
@@ -182,6 +187,7 @@ void Level9(frmBrisko& f, i16 n) {
 // 1 or 3 puts all three back, and 2 out of turn does nothing. The last one
 // pays in nuts.
 void ResetOrderPuzzle(frmBrisko& f) {
+    if (!f.switch_[1].Visible || !f.switch_[2].Visible || !f.switch_[3].Visible) f.host.Cue(cue::kSwitch);
     for (int n = 1; n <= 3; ++n) {
         static constexpr float kLeft[] = {0, 1400, 3400, 5700};
         Place(f.switch_[n], 1900, kLeft[n]);
@@ -192,15 +198,15 @@ void ResetOrderPuzzle(frmBrisko& f) {
 void Level10(frmBrisko& f, i16 n) {
     if (n == 1) {
         if (f.switch_[3].Visible && !f.switch_[2].Visible) {
-            Throw(f.switch_[1]);
+            Throw(f, 1);
         } else {
             ResetOrderPuzzle(f);
         }
     } else if (n == 2) {
-        if (f.switch_[1].Visible && f.switch_[3].Visible) Throw(f.switch_[2]);
+        if (f.switch_[1].Visible && f.switch_[3].Visible) Throw(f, 2);
     } else if (n == 3) {
         if (!f.switch_[2].Visible && !f.switch_[1].Visible) {
-            Throw(f.switch_[3]);
+            Throw(f, 3);
             f.txtnuts.Text = "69";
         } else {
             ResetOrderPuzzle(f);
@@ -211,14 +217,16 @@ void Level10(frmBrisko& f, i16 n) {
 // Switch 1 refills.
 void Level11(frmBrisko& f, i16 n) {
     if (n == 1) {
-        Throw(f.switch_[1]);
+        Throw(f, 1);
         f.txtnuts.Text = "99";
     }
 }
 
 // The boss level: switch 1 is a refill that never wears out.
 void Level12(frmBrisko& f, i16 n) {
-    if (n == 1) f.txtnuts.Text = "5";
+    if (n != 1) return;
+    if (f.txtnuts.Text != "5") f.host.Cue(cue::kSwitch);
+    f.txtnuts.Text = "5";
 }
 
 using Puzzle = void (*)(frmBrisko&, i16 nswitch);
@@ -239,6 +247,7 @@ void frmBrisko::Switches(const i16& nswitch, std::string level) {
         txtScore.Text = WriteSigned(ToWide(finished * 1000.0 + score));
         txtLevel.Text = WriteSigned(ToWide(ReadLenient(txtLevel.Text)) + 1);
         delay();
+        host.Cue(cue::kGoal);
         return;
     }
     // The level as the caller saw it, compared by value: "3" and " 3" are

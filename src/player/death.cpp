@@ -1,6 +1,7 @@
 // Death and lives: `Death` starts a countdown of movement ticks; when it runs
 // out the tick calls `LoseLife`, which takes a life and either restarts the
 // level behind its interlude or ends the game.
+#include "game/cues.h"
 #include "game/frmBrisko.h"
 #include "game/readout.h"
 
@@ -8,7 +9,10 @@ namespace brisko {
 
 void frmBrisko::Death() {
     // Dying again while already dying does not restart the countdown.
-    if (pose != kDead) deathcount = 50;
+    if (pose != kDead) {
+        deathcount = 50;
+        host.Cue(cue::kDeath);
+    }
     pose = kDead;
     jumpcount = 0;
 }
@@ -23,10 +27,12 @@ void frmBrisko::LoseLife() {
     if (ReadStrictOr(txtlives.Text, 0) <= 0) {
         delay();
         gameover.Visible = true;
+        host.Cue(cue::kGameOver);
     } else {
         const std::string level = txtLevel.Text;
         LayOutLevelAfresh("0", level);
         delay();
+        host.Cue(cue::kLifeLost);
     }
 }
 

@@ -1,5 +1,6 @@
 // The keys: each character records what the player wants, and the next
 // movement tick carries it out. Pause and the acorn throw act at once.
+#include "game/cues.h"
 #include "game/frmBrisko.h"
 #include "game/readout.h"
 #include "player/lattice.h"
@@ -44,16 +45,22 @@ void frmBrisko::clicker_KeyPress(i16 keychar) {
     }
     if (keychar == key::kEsc || keychar == key::kPause || keychar == key::kPause2) TogglePause();
     // No throwing without nuts, while paused or between levels.
-    if (keychar == key::kThrow && ReadLenient(txtnuts.Text) > 0 && tmrmove.Enabled()) ThrowAcorn();
+    if (keychar == key::kThrow && ReadLenient(txtnuts.Text) > 0 && tmrmove.Enabled()) {
+        ThrowAcorn();
+    } else if (keychar == key::kThrow && tmrmove.Enabled()) {
+        host.Cue(cue::kThrowRefused);
+    }
 }
 
 void frmBrisko::TogglePause() {
     if (tmrmove.Enabled()) {
         TimeOff();
         lblPause.Visible = true;
+        host.Cue(cue::kPause);
     } else {
         TimeOn();
         lblPause.Visible = false;
+        host.Cue(cue::kResume);
     }
 }
 
@@ -86,6 +93,7 @@ void frmBrisko::ThrowAcorn() {
         acornframe[slot] = 1;
         counter = 6;  // one acorn per key
         txtnuts.Text = WritePlain(ToWide(ReadLenient(txtnuts.Text) - 1));
+        host.Cue(cue::kThrow);
     }
 }
 

@@ -2,6 +2,7 @@
 // keys' intent into steps of Brisko's hit box, lets him climb, rise or fall,
 // dresses him in the costume of his pose and then resolves every contact.
 #include "game/costumes.h"
+#include "game/cues.h"
 #include "game/frmBrisko.h"
 
 namespace brisko {
@@ -52,7 +53,10 @@ void frmBrisko::TakeClimbingPose() {
 
 // The jump key's kick: the first 100 twips of the rise.
 void frmBrisko::KickOffJump() {
-    if (jumpcount == kJumpStart) movebrisko(kUp, kClimb);
+    if (jumpcount == kJumpStart) {
+        movebrisko(kUp, kClimb);
+        host.Cue(cue::kJump);
+    }
 }
 
 // The 50-twip step the keys asked for, if no wall is in the way and he is not
