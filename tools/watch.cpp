@@ -6,20 +6,16 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "desktop_driver.h"
 
 int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cout << file << ": error: cannot open the script\n0 passed, 1 failed\n";
+    const auto lines = brisko::script::ReadScript(file);
+    if (!lines) {
+        std::cout << brisko::script::CannotRead(file) << "\n0 passed, 1 failed\n";
         return 1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(brisko::kAppName));
@@ -33,7 +29,7 @@ int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds)
 
     brisko::script::DesktopDriver driver(window, brisko::script::DesktopDriver::Pace::RealTime);
     brisko::script::Runner runner(driver, std::cout, file);
-    for (const auto& line : brisko::script::ParseScript(text.str())) {
+    for (const auto& line : *lines) {
         if (!window.isVisible()) break;  // closed by the person watching
         runner.run(line);
         QApplication::processEvents();

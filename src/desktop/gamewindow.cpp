@@ -276,18 +276,11 @@ void GameWindow::closeEvent(QCloseEvent* event) {
 void GameWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (quit_) return;
-    SceneObject* target = game_->scene.focus();
-    if (!target) return;
-    if (target->onKeyPress) {
-        if (const auto code = KeyToChar(event->key(), event->modifiers(), event->text()))
-            callGame([target, c = *code] { target->onKeyPress(c); });
-        return;
-    }
-    // A button that takes no characters is pressed by Space and Enter, once
-    // per press: holding the key does not press it again.
-    const int key = event->key();
-    const bool presses = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (presses && !event->isAutoRepeat() && target->onClick) callGame([target] { target->onClick(); });
+    const auto code = KeyToChar(event->key(), event->modifiers(), event->text());
+    if (!code) return;
+    // Where the key goes is decided now, before the ticks it waited for.
+    if (const forms::KeyRoute route = game_->scene.routeKey(*code, event->isAutoRepeat()))
+        callGame([route] { route(); });
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {

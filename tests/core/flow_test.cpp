@@ -4,17 +4,16 @@
 
 #include <string>
 
+#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
-#include "test_host.h"
 
 namespace {
 
 using brisko::frmBrisko;
-using brisko::testing::RecordingHost;
 using forms::SceneObject;
 
 struct Flow : ::testing::Test {
-    RecordingHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
     void SetUp() override { f.Form_Load(); }
 

@@ -2,16 +2,15 @@
 // reset and the lattice routines.
 #include <gtest/gtest.h>
 
+#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
-#include "test_host.h"
 
 namespace {
 
 using brisko::frmBrisko;
-using brisko::testing::RecordingHost;
 
 struct Started : ::testing::Test {
-    RecordingHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
     void SetUp() override { f.Form_Load(); }
 };
