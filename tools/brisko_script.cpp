@@ -16,7 +16,7 @@
 #include "script/script.h"
 
 #ifdef BRISKO_SCRIPT_WATCH
-int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds);
+#include "script/desktop/watch.h"
 #endif
 
 namespace {
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
             return 2;
         }
 #ifdef BRISKO_SCRIPT_WATCH
-        return WatchScript(argc, argv, files[0], hold);
+        return brisko::script::WatchScript(argc, argv, files[0], hold);
 #else
         (void)hold;  // only the game window holds the last picture
         std::cerr << "brisko-script: this build has no game window (built without the desktop)\n";

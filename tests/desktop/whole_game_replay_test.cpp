@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "desktop/keymap.h"
-#include "desktop_driver.h"
+#include "script/desktop/desktop_driver.h"
 #include "desktop_fixture.h"
 #include "game/state_dump.h"
 

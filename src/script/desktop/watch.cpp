@@ -1,25 +1,27 @@
 // brisko-script --watch: plays one script in the real game window at the speed
 // of the wall clock, so a person can see it. Keys reach the window as key
 // events and NEXT as mouse clicks, at the times the script gives them.
-#include <QAction>
+#include "script/desktop/watch.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <cstdlib>
 #include <iostream>
 
-#include "desktop_driver.h"
+#include "script/desktop/desktop_driver.h"
+
+namespace brisko::script {
 
 int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds) {
-    const auto lines = brisko::script::ReadScript(file);
+    const auto lines = ReadScript(file);
     if (!lines) {
-        std::cout << brisko::script::CannotRead(file) << "\n0 passed, 1 failed\n";
+        std::cout << CannotRead(file) << "\n0 passed, 1 failed\n";
         return 1;
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(brisko::kAppName));
-    brisko::desktop::GameWindow window;
+    desktop::GameWindow window;
     // The script keeps the time: the window's clock moves only when the
     // driver moves it, in step with the wall clock.
     window.setWallClockRunning(false);
@@ -27,8 +29,8 @@ int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds)
     window.show();
     QApplication::processEvents();
 
-    brisko::script::DesktopDriver driver(window, brisko::script::DesktopDriver::Pace::RealTime);
-    brisko::script::Runner runner(driver, std::cout, file);
+    DesktopDriver driver(window, DesktopDriver::Pace::RealTime);
+    Runner runner(driver, std::cout, file);
     for (const auto& line : *lines) {
         if (!window.isVisible()) break;  // closed by the person watching
         runner.run(line);
@@ -45,3 +47,5 @@ int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds)
     std::cout << r.passed << " passed, " << r.failed << " failed\n";
     return r.failed == 0 ? 0 : 1;
 }
+
+}  // namespace brisko::script

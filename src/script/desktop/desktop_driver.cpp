@@ -1,4 +1,4 @@
-#include "desktop_driver.h"
+#include "script/desktop/desktop_driver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
