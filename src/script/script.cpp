@@ -664,62 +664,45 @@ void Runner::setOrExpect(const Command& c) {
         error(c.line, why);
         return;
     }
+    // Prints, sets or checks one value: `parse` reads the command's value
+    // (nothing when it is not of the property's kind), `show` writes one.
+    auto apply = [&](const auto& get, const auto& set, auto parse, auto show, const std::string& kind) {
+        if (c.op == Op::Print) {
+            report("", show(get()), true);
+            return;
+        }
+        const auto want = parse(c.args[0]);
+        if (!want) {
+            error(c.line, what + " is " + kind + ", not '" + c.args[0].text + "'");
+            return;
+        }
+        if (c.op == Op::Set) {
+            if (!set) {
+                error(c.line, what + " cannot be set");
+                return;
+            }
+            set(*want);
+        } else {
+            const auto got = get();
+            report(show(*want), show(got), got == *want);
+        }
+    };
     switch (prop->type) {
         case PropertyRef::Float: {
-            if (c.op == Op::Print) {
-                report("", FormatTwips(prop->getFloat()), true);
-                return;
-            }
-            auto v = Number(c.args[0]);
-            if (!v) {
-                error(c.line, what + " is a number, not '" + c.args[0].text + "'");
-                return;
-            }
-            const float want = static_cast<float>(*v);
-            if (c.op == Op::Set) {
-                if (!prop->setFloat) {
-                    error(c.line, what + " cannot be set");
-                    return;
-                }
-                prop->setFloat(want);
-            } else {
-                const float got = prop->getFloat();
-                report(FormatTwips(want), FormatTwips(got), got == want);
-            }
+            auto parse = [](const Token& t) -> std::optional<float> {
+                const auto v = Number(t);
+                if (!v) return std::nullopt;
+                return static_cast<float>(*v);
+            };
+            apply(prop->getFloat, prop->setFloat, parse, FormatTwips, "a number");
             return;
         }
-        case PropertyRef::Bool: {
-            if (c.op == Op::Print) {
-                report("", BoolText(prop->getBool()), true);
-                return;
-            }
-            auto v = Boolean(c.args[0]);
-            if (!v) {
-                error(c.line, what + " is True or False, not '" + c.args[0].text + "'");
-                return;
-            }
-            if (c.op == Op::Set)
-                prop->setBool(*v);
-            else
-                report(BoolText(*v), BoolText(prop->getBool()), prop->getBool() == *v);
+        case PropertyRef::Bool:
+            apply(prop->getBool, prop->setBool, Boolean, BoolText, "True or False");
             return;
-        }
         case PropertyRef::String: {
-            if (c.op == Op::Print) {
-                report("", QuoteText(prop->getString()), true);
-                return;
-            }
-            const std::string& want = c.args[0].text;
-            if (c.op == Op::Set) {
-                if (!prop->setString) {
-                    error(c.line, what + " cannot be set");
-                    return;
-                }
-                prop->setString(want);
-            } else {
-                const std::string got = prop->getString();
-                report(QuoteText(want), QuoteText(got), got == want);
-            }
+            auto parse = [](const Token& t) { return std::optional<std::string>(t.text); };
+            apply(prop->getString, prop->setString, parse, QuoteText, "a text");
             return;
         }
     }
