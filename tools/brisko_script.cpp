@@ -7,7 +7,6 @@
 //                                  (--hold N keeps the last picture N seconds)
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>

@@ -139,8 +139,9 @@ struct Result {
 class Runner {
   public:
     Runner(Driver& driver, std::ostream& out, std::string file);
-    // Runs one parsed line; returns false once the game has quit and the
-    // line needed it.
+    // Runs one parsed line. A line that cannot run (a parse error, an input
+    // after the game has quit, a failed expectation) is reported and counted
+    // as a failure; the script goes on.
     void run(const ParsedLine& line);
     void runAll(const std::vector<ParsedLine>& lines);
     const Result& result() const { return result_; }

@@ -273,17 +273,18 @@ struct Keys : ::testing::Test {
 
 TEST_F(Keys, FocusDecidesWhoGetsTheKey) {
     f.scene.setFocus(&f.cmdgo);
-    for (int k : {54, 27, 112, 32, 13}) DeliverKey(f, static_cast<std::int16_t>(k));
+    using namespace brisko::key;
+    for (std::int16_t k : {kRight, kEsc, kPause, kThrow, kEnter}) DeliverKey(f, k);
     EXPECT_EQ(clicks, 2) << "only space and enter press the button";
     EXPECT_TRUE(typed.empty());
 
     f.scene.setFocus(&f.clicker);
-    for (int k : {54, 32, 13}) DeliverKey(f, static_cast<std::int16_t>(k));
+    for (std::int16_t k : {kRight, kThrow, kEnter}) DeliverKey(f, k);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(typed, (std::vector<std::int16_t>{54, 32, 13}));
+    EXPECT_EQ(typed, (std::vector<std::int16_t>{kRight, kThrow, kEnter}));
 
     f.scene.setFocus(nullptr);
-    DeliverKey(f, 54);
+    DeliverKey(f, kRight);
     EXPECT_EQ(typed.size(), 3u);
 
     PressNext(f);
