@@ -197,7 +197,7 @@ TEST_F(LevelLoader, EveryLevelPlacesItsObjectsAndParksTheRest) {
     for (const LevelCase& c : Levels()) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         f.txtnuts.Text = "33";
-        f.pose = 5;
+        f.pose = brisko::kClimbing;
         f.jumpcount = 7;
         Lay(c.level);
 
@@ -206,7 +206,7 @@ TEST_F(LevelLoader, EveryLevelPlacesItsObjectsAndParksTheRest) {
         EXPECT_EQ(f.brisko.Top, c.briskoTop);
         EXPECT_EQ(f.brisko.Width, 600.0f);
         EXPECT_EQ(f.brisko.Height, 700.0f);
-        EXPECT_EQ(f.pose, 1);
+        EXPECT_EQ(f.pose, brisko::kFacingRight);
         EXPECT_EQ(f.jumpcount, 0);
 
         for (const Placed& p : c.telling) {

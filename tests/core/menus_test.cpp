@@ -159,7 +159,7 @@ TEST_F(Menus, DieWhileOnTheTitleCardCostsNoLife) {
     f.mnuDie.choose();
     f.cmdgo_Click();
     f.cmdgo_Click();
-    EXPECT_EQ(f.pose, 1) << "the play start brings Brisko back to life";
+    EXPECT_EQ(f.pose, brisko::kFacingRight) << "the play start brings Brisko back to life";
     f.clock.advanceBy(3000);
     EXPECT_EQ(f.txtlives.Text.str(), "5");
 }
