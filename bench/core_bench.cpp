@@ -3,7 +3,6 @@
 // flight, and one tick of each bunny family.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "game_setup.h"
@@ -52,13 +51,15 @@ void FlyingBunnyTick(benchmark::State& state) {
 }
 
 // The whole game played from its replay, start-up to the victory pictures,
-// on a fresh headless game each time (parsing and checking included). The
+// on a fresh headless game each time (checking every expectation included). The
 // counter is how many times faster than real time the game runs.
 void WholeGameReplay(benchmark::State& state) {
-    std::ifstream in(BRISKO_SOURCE_DIR "/replays/whole_game.bsk", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto lines = script::ParseScript(text.str());
+    const auto read = script::ReadScript(BRISKO_SOURCE_DIR "/replays/whole_game.bsk");
+    if (!read) {
+        state.SkipWithError("the replay cannot be read");
+        return;
+    }
+    const auto& lines = *read;
     std::int64_t gameMs = 0;
     for (auto _ : state) {
         script::HeadlessDriver d;

@@ -5,20 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "forms/forms.h"
+#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
 #include "game/readout.h"
 
 namespace brisko::bench {
 
-struct NullHost : forms::Host {
-    void MsgBox(const std::string&, const std::string&) override {}
-    void Quit() override {}
-    void SetWindowSize(float, float) override {}
-};
-
 struct Level {
-    NullHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
     float startLeft = 0, startTop = 0;
 
@@ -53,7 +47,7 @@ struct Level {
         f.pose = kFacingRight;
         f.deathcount = 0;
         f.jumpcount = 0;
-        f.movedir = 0;
+        f.movedir = kNowhere;
         f.climbing = 0;
     }
 
@@ -62,7 +56,7 @@ struct Level {
     void throwAcorns() {
         const float lefts[] = {600, 1800, 7800, 4000};
         const float tops[] = {1000, 3000, 2000, 200};
-        const i16 dirs[] = {3, 3, 7, 5};
+        const i16 dirs[] = {kRight, kRight, kLeft, kDown};
         for (int j = 0; j < 4; ++j) {
             f.acorn[j].Left = lefts[j];
             f.acorn[j].Top = tops[j];

@@ -7,16 +7,15 @@
 //                                  (--hold N keeps the last picture N seconds)
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "game/state_dump.h"
 #include "script/script.h"
 
 #ifdef BRISKO_SCRIPT_WATCH
-int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds);
+#include "script/desktop/watch.h"
 #endif
 
 namespace {
@@ -58,7 +57,7 @@ int main(int argc, char** argv) {
             return 2;
         }
 #ifdef BRISKO_SCRIPT_WATCH
-        return WatchScript(argc, argv, files[0], hold);
+        return brisko::script::WatchScript(argc, argv, files[0], hold);
 #else
         (void)hold;  // only the game window holds the last picture
         std::cerr << "brisko-script: this build has no game window (built without the desktop)\n";
@@ -68,28 +67,12 @@ int main(int argc, char** argv) {
 
     brisko::script::Result total;
     for (const auto& f : files) {
-        if (!hash) {
-            total += brisko::script::RunFile(f, std::cout);
-            continue;
+        std::optional<std::uint64_t> finalHash;
+        total += brisko::script::RunFile(f, std::cout, hash ? &finalHash : nullptr);
+        if (finalHash) {
+            std::printf("%s: state hash %016llx\n", f.c_str(), static_cast<unsigned long long>(*finalHash));
+            std::fflush(stdout);
         }
-        // With --hash the game is kept to the end to fingerprint it.
-        std::FILE* fp = std::fopen(f.c_str(), "rb");
-        if (!fp) {
-            std::cout << f << ": error: cannot open the script\n";
-            ++total.failed;
-            continue;
-        }
-        std::string text;
-        char buf[65536];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, fp)) > 0;) text.append(buf, n);
-        std::fclose(fp);
-        brisko::script::HeadlessDriver d;
-        brisko::script::Runner r(d, std::cout, f);
-        r.runAll(brisko::script::ParseScript(text));
-        total += r.result();
-        std::printf("%s: state hash %016llx\n", f.c_str(),
-                    static_cast<unsigned long long>(brisko::StateHash(d.game())));
-        std::fflush(stdout);
     }
     std::cout << total.passed << " passed, " << total.failed << " failed\n";
     return total.failed == 0 ? 0 : 1;

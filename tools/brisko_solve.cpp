@@ -11,13 +11,14 @@
 // (`key X`, `ticks N`). States where Brisko is dead are never expanded.
 //
 // Every search step is one movement tick: the chosen keys are typed, then the
-// clock runs 50 ms. Within one tick's step all states share the same time, so
-// states with equal hashes are the same and are expanded once.
+// clock runs 50 ms. States are told apart by the state dump without the clock
+// (the clock runs on through the search, each state played from its saved
+// picture), so states alike in everything else are expanded once.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -39,7 +40,9 @@ struct ObjState {
     bool visible;
 };
 
-struct Snapshot {
+// What the search needs to put the game back where a state was reached (its
+// time aside): compared and hashed, states go by their state dump.
+struct SavedState {
     std::vector<ObjState> objects;
     std::vector<std::string> texts;  // text boxes and labels, in scene order
     std::vector<i16> fields;
@@ -55,8 +58,8 @@ class Saver {
         fields_ = brisko::StateFields(f);
     }
 
-    Snapshot save() const {
-        Snapshot s;
+    SavedState save() const {
+        SavedState s;
         s.objects.reserve(f_.scene.objects().size());
         for (forms::SceneObject* o : f_.scene.objects())
             s.objects.push_back({o->Left.value(), o->Top.value(), o->Width.value(), o->Height.value(), o->Visible});
@@ -69,7 +72,7 @@ class Saver {
         return s;
     }
 
-    void restore(const Snapshot& s) {
+    void restore(const SavedState& s) {
         const auto& objs = f_.scene.objects();
         for (std::size_t i = 0; i < objs.size(); ++i) {
             forms::SceneObject* o = objs[i];
@@ -113,27 +116,6 @@ class Saver {
     std::vector<forms::SceneObject*> textual_;
     std::vector<std::pair<std::string, i16*>> fields_;
 };
-
-std::uint64_t Hash(const Snapshot& s) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    auto mix = [&h](const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 0x100000001b3ULL;
-        }
-    };
-    for (const auto& o : s.objects) {
-        mix(&o.l, 16);
-        mix(&o.visible, 1);
-    }
-    for (const auto& t : s.texts) mix(t.data(), t.size() + 1);
-    mix(s.fields.data(), s.fields.size() * sizeof(i16));
-    mix(s.timers.data(), s.timers.size());
-    mix(s.menus.data(), s.menus.size());
-    mix(&s.focus, sizeof s.focus);
-    return h;
-}
 
 // A driver over the solver's own game, so that goals can be checked with the
 // script runner's expectations.
@@ -208,10 +190,10 @@ std::vector<Action> ParseActions(const std::string& list) {
 }
 
 std::string KeyName(std::int16_t k) {
-    if (k == 32) return "space";
-    if (k == 27) return "esc";
-    if (k == 13) return "enter";
-    if (k > 32 && k < 127) return std::string(1, static_cast<char>(k));
+    if (k == brisko::key::kThrow) return "space";
+    if (k == brisko::key::kEsc) return "esc";
+    if (k == brisko::key::kEnter) return "enter";
+    if (k > ' ' && k < 127) return std::string(1, static_cast<char>(k));
     return "#" + std::to_string(k);
 }
 
@@ -244,18 +226,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::ifstream in(positional[0]);
-    if (!in) {
-        std::cerr << "brisko-solve: cannot open " << positional[0] << "\n";
+    const auto start = bs::ReadScript(positional[0]);
+    if (!start) {
+        std::cerr << "brisko-solve: " << bs::CannotRead(positional[0]) << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     bs::HeadlessDriver driver;
     frmBrisko& f = driver.game();
     {
         bs::Runner r(driver, std::cerr, positional[0]);
-        r.runAll(bs::ParseScript(text.str()));
+        r.runAll(*start);
         if (r.result().failed) {
             std::cerr << "brisko-solve: the start script fails\n";
             return 1;
@@ -303,7 +283,7 @@ int main(int argc, char** argv) {
 
     Saver saver(f);
     GoalCheck check(f);
-    Snapshot current = saver.save();
+    SavedState current = saver.save();
     std::vector<std::string> script;
     for (const Goal& goal : goals) {
         saver.restore(current);
@@ -314,16 +294,16 @@ int main(int argc, char** argv) {
         std::size_t briskoAt = 0;
         for (std::size_t i = 0; i < f.scene.objects().size(); ++i)
             if (f.scene.objects()[i] == &f.brisko) briskoAt = i;
-        auto distance = [&goal, briskoAt](const Snapshot& s) {
+        auto distance = [&goal, briskoAt](const SavedState& s) {
             return std::abs(s.objects[briskoAt].l - goal.towardLeft) + std::abs(s.objects[briskoAt].t - goal.towardTop);
         };
         std::vector<Record> records;
-        std::vector<std::pair<int, Snapshot>> frontier;  // record index, state
+        std::vector<std::pair<int, SavedState>> frontier;  // record index, state
         frontier.emplace_back(-1, current);
         int found = -1;
-        Snapshot foundState;
+        SavedState foundState;
         for (int tick = 1; tick <= maxTicks && found < 0 && !frontier.empty(); ++tick) {
-            std::vector<std::pair<int, Snapshot>> next;
+            std::vector<std::pair<int, SavedState>> next;
             std::unordered_set<std::uint64_t> seen;
             for (const auto& [rec, snap] : frontier) {
                 for (std::size_t a = 0; a < actions.size() && found < 0; ++a) {
@@ -333,8 +313,8 @@ int main(int argc, char** argv) {
                     if (f.pose == brisko::kDead) continue;
                     if (goal.throws >= 0 && brisko::ReadLenient(f.txtnuts.Text.str()) < nutsAtStart - goal.throws)
                         continue;
-                    Snapshot s = saver.save();
-                    if (!seen.insert(Hash(s)).second) continue;
+                    if (!seen.insert(std::hash<std::string>{}(brisko::TimelessDump(f))).second) continue;
+                    SavedState s = saver.save();
                     records.push_back({rec, static_cast<int>(a)});
                     const int id = static_cast<int>(records.size()) - 1;
                     if (check.holds(goal)) {

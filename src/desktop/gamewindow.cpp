@@ -29,11 +29,6 @@ namespace {
 constexpr float kFrameWidthTwips = 100;
 constexpr float kFrameHeightTwips = 700;
 constexpr int kLargestArea = 4096;
-// After this many timer wakes in a row that changed nothing on screen, while
-// something opaque covers the whole drawing area, the window wakes at most
-// this often.
-constexpr int kQuietWakes = 10;
-constexpr qint64 kQuietSleepMs = 5000;
 
 int AreaPixels(float outerTwips, float frameTwips) {
     const double px = std::floor((static_cast<double>(outerTwips) - frameTwips) / kTwipsPerPixel);
@@ -56,7 +51,8 @@ class Entry {
 
 }  // namespace
 
-GameWindow::GameWindow(QWidget* parent) : QMainWindow(parent), game_(std::make_unique<brisko::frmBrisko>(*this)) {
+GameWindow::GameWindow(QWidget* parent)
+    : QMainWindow(parent), game_(std::make_unique<brisko::frmBrisko>(*this)), clock_(game_->clock) {
     setWindowTitle(QString::fromUtf8(brisko::kWindowCaption));
     setWindowIcon(QIcon(QStringLiteral(":/assets/brisko.ico")));
 
@@ -75,7 +71,6 @@ GameWindow::GameWindow(QWidget* parent) : QMainWindow(parent), game_(std::make_u
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &GameWindow::wake);
-    wall_.start();
 }
 
 GameWindow::~GameWindow() {
@@ -84,37 +79,26 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::start() {
-    restartWall();
-    started_ = true;
+    clock_.start();
     callGame([this] { game_->Form_Load(); });
 }
 
-void GameWindow::restartWall() {
-    wallStart_ = monotonicMs();
-    wallOffset_ = game_->clock.now();
-    putOffUntil_ = -1;
-    quietWakes_ = 0;
-}
-
 void GameWindow::setWallClockSource(WallClockSource source) {
-    wallSource_ = std::move(source);
-    restartWall();
+    clock_.setWallClock(std::move(source));
     armTimer();
 }
-
-qint64 GameWindow::wallTime() const { return monotonicMs() - wallStart_ + wallOffset_; }
 
 void GameWindow::wake() {
     const std::uint64_t menus = game_->scene.menuVersion();
     bool seen = false;
     if (!enter({}, &seen)) return;
-    quietWakes_ = seen || menus != game_->scene.menuVersion() ? 0 : quietWakes_ + 1;
+    clock_.woke(seen || menus != game_->scene.menuVersion());
     armTimer();
 }
 
 bool GameWindow::callGame(const std::function<void()>& call) {
     // Anything but the timer is the player at work: every tick on time.
-    quietWakes_ = 0;
+    clock_.playerActed();
     if (!enter(call, nullptr)) return false;
     armTimer();
     return true;
@@ -125,14 +109,7 @@ bool GameWindow::enter(const std::function<void()>& call, bool* seen) {
     {
         Entry entry(depth_);
         try {
-            if (wallClock_ && started_) {
-                const qint64 now = wallTime();
-                // Ticks put off on purpose all happen, each in its turn; a
-                // tick that is late beyond that fires once.
-                if (putOffUntil_ >= 0) game_->clock.advanceTo(std::min(now, putOffUntil_));
-                putOffUntil_ = -1;
-                game_->clock.catchUpTo(now);
-            }
+            clock_.catchUp();
             if (call && !quit_) call();
         } catch (const std::exception& e) {
             // A fault in one handler must not take the whole program down.
@@ -151,32 +128,21 @@ void GameWindow::advanceTo(qint64 ms) {
 }
 
 void GameWindow::setWallClockRunning(bool on) {
-    if (on == wallClock_) return;
+    if (on == clock_.running()) return;
     // Ticks put off until now happen before the clock stops.
-    if (!on && putOffUntil_ >= 0) enter({}, nullptr);
-    wallClock_ = on;
-    if (on) restartWall();
+    if (!on && clock_.sleeping()) enter({}, nullptr);
+    clock_.setRunning(on);
     armTimer();
 }
 
 void GameWindow::armTimer() {
-    const std::int64_t due = game_->clock.nextDue();
-    if (quit_ || !wallClock_ || !started_ || depth_ > 0 || due < 0) {
+    const auto wake = quit_ || depth_ > 0 ? std::nullopt : clock_.plan([this] { return view_->fullyCovered(); });
+    if (!wake) {
         timer_.stop();
         return;
     }
-    const qint64 now = wallTime();
-    qint64 at = due;
-    if (quietWakes_ >= kQuietWakes && putOffUntil_ < 0 && view_->fullyCovered()) {
-        // Nothing seen changes behind a cover: sleep, and play the ticks on
-        // waking.
-        at = std::max<qint64>(due, now + kQuietSleepMs);
-        putOffUntil_ = at;
-    } else if (putOffUntil_ >= 0) {
-        at = std::max<qint64>(due, putOffUntil_);
-    }
-    plannedWake_ = at;
-    timer_.start(static_cast<int>(std::clamp<qint64>(at - now, 0, INT_MAX)));
+    plannedWake_ = wake->at;
+    timer_.start(static_cast<int>(std::min<qint64>(wake->in, INT_MAX)));
 }
 
 // ---- Menus -----------------------------------------------------------------
@@ -276,18 +242,11 @@ void GameWindow::closeEvent(QCloseEvent* event) {
 void GameWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (quit_) return;
-    SceneObject* target = game_->scene.focus();
-    if (!target) return;
-    if (target->onKeyPress) {
-        if (const auto code = KeyToChar(event->key(), event->modifiers(), event->text()))
-            callGame([target, c = *code] { target->onKeyPress(c); });
-        return;
-    }
-    // A button that takes no characters is pressed by Space and Enter, once
-    // per press: holding the key does not press it again.
-    const int key = event->key();
-    const bool presses = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (presses && !event->isAutoRepeat() && target->onClick) callGame([target] { target->onClick(); });
+    const auto code = KeyToChar(event->key(), event->modifiers(), event->text());
+    if (!code) return;
+    // Where the key goes is decided now, before the ticks it waited for.
+    if (const forms::KeyRoute route = game_->scene.routeKey(*code, event->isAutoRepeat()))
+        callGame([route] { route(); });
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,8 @@
 // The game's main window: owns the game window object `frmBrisko`, serves as
 // its window system (message boxes, quitting, window size) and translates
 // between the two: keys, clicks and menu commands into the game's handlers,
-// wall-clock time into clock advances, the scene into pixels.
+// the scene into pixels. When the game clock moves is the ClockPolicy's
+// business (desktop/clockpolicy.h); the window wakes when it says.
 //
 // Tools and tests that drive the window themselves use:
 //   game()                   the game window object;
@@ -14,22 +15,15 @@
 //   setWallClockSource(f)    reads wall time from `f` instead of the system's
 //                            monotonic clock; with wake() and plannedWake()
 //                            a test plays the real-time timer itself.
-//
-// A covered scene (the bunnies walking behind the title card) is not woken
-// for every tick: once nothing the player could see has changed for a while
-// and something opaque covers the whole drawing area, the window sleeps up to
-// five seconds at a time and then plays every tick it slept through, in order,
-// exactly as if each had come on time. A key, click or menu command plays
-// them before it is handled.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "desktop/clockpolicy.h"
 #include "desktop/sceneview.h"
 #include "game/frmBrisko.h"
 
@@ -67,16 +61,16 @@ class GameWindow : public QMainWindow, public forms::Host {
     // The real-time timer, on by default. Turned off, time moves only through
     // advanceTo; turned back on, wall time goes on from the game clock.
     void setWallClockRunning(bool on);
-    bool wallClockRunning() const { return wallClock_; }
+    bool wallClockRunning() const { return clock_.running(); }
     // Milliseconds of wall time since start-up, on the game clock's scale.
-    qint64 wallTime() const;
+    qint64 wallTime() const { return clock_.wallTime(); }
     // Whether the real-time timer is armed, waiting for the next due tick.
     bool timerArmed() const { return timer_.isActive(); }
     // The wall time the armed timer is to wake at, or -1 when it is not armed.
     qint64 plannedWake() const { return timer_.isActive() ? plannedWake_ : -1; }
     // What the real-time timer does when it wakes.
     void wake();
-    using WallClockSource = std::function<qint64()>;
+    using WallClockSource = ClockPolicy::WallClock;
     void setWallClockSource(WallClockSource source);
 
     // Message boxes are real modal boxes unless a hook takes them.
@@ -106,25 +100,14 @@ class GameWindow : public QMainWindow, public forms::Host {
     // One entry into the game (see callGame), without re-arming the timer;
     // `seen` tells whether anything on screen changed.
     bool enter(const std::function<void()>& call, bool* seen);
-    qint64 monotonicMs() const { return wallSource_ ? wallSource_() : wall_.elapsed(); }
-    void restartWall();
     bool mousePress(QPoint pixel);
     bool mouseRelease(QPoint pixel);
 
     std::unique_ptr<brisko::frmBrisko> game_;
     SceneView* view_ = nullptr;
+    ClockPolicy clock_;
     QTimer timer_;
-    QElapsedTimer wall_;
-    WallClockSource wallSource_;
-    qint64 wallStart_ = 0;   // monotonicMs() when the wall clock last started
-    qint64 wallOffset_ = 0;  // the game clock at that moment
     qint64 plannedWake_ = -1;
-    // Timer wakes in a row that changed nothing the player could see, and
-    // the wall time up to which ticks were put off on purpose.
-    int quietWakes_ = 0;
-    qint64 putOffUntil_ = -1;
-    bool started_ = false;
-    bool wallClock_ = true;
     bool quit_ = false;
     int depth_ = 0;
     std::uint64_t menuVersion_ = 0;

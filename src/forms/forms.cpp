@@ -116,6 +116,28 @@ void Scene::setFocus(SceneObject* o) {
     if (old && old->onLostFocus) old->onLostFocus();
 }
 
+KeyRoute Scene::routeKey(std::int16_t code, bool held) const {
+    SceneObject* target = focus_;
+    if (!target) return {};
+    if (target->onKeyPress) return {KeyRoute::Action::Type, target, code};
+    const bool presses = code == kSpaceChar || code == kEnterChar;
+    if (presses && !held && target->onClick) return {KeyRoute::Action::Press, target, code};
+    return {};
+}
+
+void KeyRoute::operator()() const {
+    switch (action_) {
+        case Action::Type:
+            if (target_->onKeyPress) target_->onKeyPress(code_);
+            return;
+        case Action::Press:
+            if (target_->onClick) target_->onClick();
+            return;
+        case Action::None:
+            return;
+    }
+}
+
 void Scene::visibilityLost(SceneObject& o) {
     if (&o != focus_) return;
     // A hidden button cannot keep the focus: it passes to the next visible

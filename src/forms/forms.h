@@ -179,6 +179,35 @@ class MenuItem {
     MenuItem* parent_;
 };
 
+// The characters that press a focused button that takes no characters itself.
+inline constexpr std::int16_t kSpaceChar = ' ';
+inline constexpr std::int16_t kEnterChar = 13;
+
+// Where one typed character goes, decided by what holds the focus when it is
+// typed. The keyboard of every front end, real or scripted, goes through
+// Scene::routeKey, so a key does the same everywhere.
+class KeyRoute {
+  public:
+    enum class Action {
+        None,   // nothing takes the character
+        Type,   // the focused object's key handler receives it
+        Press,  // the focused button is pressed, as a click does
+    };
+    KeyRoute() = default;
+    KeyRoute(Action action, SceneObject* target, std::int16_t code) : action_(action), target_(target), code_(code) {}
+
+    Action action() const { return action_; }
+    SceneObject* target() const { return target_; }
+    explicit operator bool() const { return action_ != Action::None; }
+    // Delivers the character where the route says.
+    void operator()() const;
+
+  private:
+    Action action_ = Action::None;
+    SceneObject* target_ = nullptr;
+    std::int16_t code_ = 0;
+};
+
 // What the game asks of the window system.
 class Host {
   public:
@@ -209,6 +238,12 @@ class Scene {
 
     SceneObject* focus() const { return focus_; }
     void setFocus(SceneObject* o);
+    // Where a typed character goes: an object with a key handler that holds
+    // the focus takes every character; a focused button without one is
+    // pressed by Space and Enter and ignores every other key, and a key held
+    // down (`held`, the keyboard's repeat) does not press it again; with
+    // nothing focused the character goes nowhere.
+    KeyRoute routeKey(std::int16_t code, bool held = false) const;
     // Focus order of the buttons, first to last.
     std::vector<SceneObject*> focusOrder;
 

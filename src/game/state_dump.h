@@ -30,4 +30,32 @@ std::string StateDump(const frmBrisko& f);
 std::uint64_t StateHash(const frmBrisko& f);
 std::uint64_t Fnv1a64(const std::string& text);
 
+// The dump without the clock: no clock line, each running timer's due time
+// counted from now ("due +50") and none for a stopped one, which starts
+// afresh when enabled. Two states alike in everything but the moment they
+// were reached dump the same.
+std::string TimelessDump(const frmBrisko& f);
+
+// The dump as entries, each found by what its line is about: "clock",
+// "focus", "window", "object brisko", "field pose", "timer tmrmove",
+// "menu mnuDie". Tests compare two pictures to tell that a handler changed
+// nothing, or only what it should, and name the first entry that differs.
+class StatePicture {
+  public:
+    explicit StatePicture(const std::string& dump);
+    explicit StatePicture(const frmBrisko& f) : StatePicture(StateDump(f)) {}
+
+    // The rest of the entry's line, or nothing when there is no such entry.
+    const std::string* find(const std::string& subject) const;
+    // Leaves an entry out, so a comparison does not look at it.
+    void forget(const std::string& subject);
+    // The first entry of this picture, in dump order, that `after` does not
+    // have alike, as "SUBJECT: BEFORE -> AFTER" or "SUBJECT: gone"; "" when
+    // every entry is alike. Entries only `after` has are not looked at.
+    std::string firstDifference(const StatePicture& after) const;
+
+  private:
+    std::vector<std::pair<std::string, std::string>> entries_;  // subject, rest of the line
+};
+
 }  // namespace brisko

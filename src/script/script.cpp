@@ -167,7 +167,8 @@ std::optional<std::int16_t> KeyCode(const Token& t) {
         return static_cast<std::int16_t>(*v);
     }
     static const std::map<std::string, std::int16_t> names = {
-        {"space", 32}, {"esc", 27}, {"escape", 27}, {"enter", 13}, {"return", 13}, {"tab", 9}, {"backspace", 8}};
+        {"space", key::kThrow},  {"esc", key::kEsc}, {"escape", key::kEsc}, {"enter", key::kEnter},
+        {"return", key::kEnter}, {"tab", '\t'},      {"backspace", '\b'}};
     auto it = names.find(Lower(s));
     if (it == names.end()) return std::nullopt;
     return it->second;
@@ -278,12 +279,7 @@ std::vector<ParsedLine> ParseScript(const std::string& text) {
 // ---- Drivers -----------------------------------------------------------------
 
 void DeliverKey(frmBrisko& f, std::int16_t code) {
-    forms::SceneObject* focus = f.scene.focus();
-    if (focus == &f.cmdgo) {
-        if ((code == 32 || code == 13) && f.cmdgo.onClick) f.cmdgo.onClick();
-    } else if (focus == &f.clicker) {
-        if (f.clicker.onKeyPress) f.clicker.onKeyPress(code);
-    }
+    if (const forms::KeyRoute route = f.scene.routeKey(code)) route();
 }
 
 void PressNext(frmBrisko& f) {
@@ -291,15 +287,8 @@ void PressNext(frmBrisko& f) {
     if (f.cmdgo.onClick) f.cmdgo.onClick();
 }
 
-struct HeadlessDriver::Host : forms::Host {
-    void MsgBox(const std::string& caption, const std::string& text) override { boxes.emplace_back(caption, text); }
-    void Quit() override { quit = true; }
-    void SetWindowSize(float, float) override {}
-    std::vector<std::pair<std::string, std::string>> boxes;
-    bool quit = false;
-};
-
-HeadlessDriver::HeadlessDriver() : host_(std::make_unique<Host>()), game_(std::make_unique<frmBrisko>(*host_)) {
+HeadlessDriver::HeadlessDriver()
+    : host_(std::make_unique<forms::HeadlessHost>()), game_(std::make_unique<frmBrisko>(*host_)) {
     game_->Form_Load();
 }
 
@@ -310,7 +299,7 @@ void HeadlessDriver::key(std::int16_t code) { DeliverKey(*game_, code); }
 void HeadlessDriver::menu(forms::MenuItem& item) { item.choose(); }
 void HeadlessDriver::wait(std::int64_t ms) { game_->clock.advanceBy(ms); }
 const std::vector<std::pair<std::string, std::string>>& HeadlessDriver::boxes() const { return host_->boxes; }
-bool HeadlessDriver::quit() const { return host_->quit; }
+bool HeadlessDriver::quit() const { return host_->quit(); }
 
 // ---- Runner -------------------------------------------------------------------
 
@@ -675,83 +664,85 @@ void Runner::setOrExpect(const Command& c) {
         error(c.line, why);
         return;
     }
+    // Prints, sets or checks one value: `parse` reads the command's value
+    // (nothing when it is not of the property's kind), `show` writes one.
+    auto apply = [&](const auto& get, const auto& set, auto parse, auto show, const std::string& kind) {
+        if (c.op == Op::Print) {
+            report("", show(get()), true);
+            return;
+        }
+        const auto want = parse(c.args[0]);
+        if (!want) {
+            error(c.line, what + " is " + kind + ", not '" + c.args[0].text + "'");
+            return;
+        }
+        if (c.op == Op::Set) {
+            if (!set) {
+                error(c.line, what + " cannot be set");
+                return;
+            }
+            set(*want);
+        } else {
+            const auto got = get();
+            report(show(*want), show(got), got == *want);
+        }
+    };
     switch (prop->type) {
         case PropertyRef::Float: {
-            if (c.op == Op::Print) {
-                report("", FormatTwips(prop->getFloat()), true);
-                return;
-            }
-            auto v = Number(c.args[0]);
-            if (!v) {
-                error(c.line, what + " is a number, not '" + c.args[0].text + "'");
-                return;
-            }
-            const float want = static_cast<float>(*v);
-            if (c.op == Op::Set) {
-                if (!prop->setFloat) {
-                    error(c.line, what + " cannot be set");
-                    return;
-                }
-                prop->setFloat(want);
-            } else {
-                const float got = prop->getFloat();
-                report(FormatTwips(want), FormatTwips(got), got == want);
-            }
+            auto parse = [](const Token& t) -> std::optional<float> {
+                const auto v = Number(t);
+                if (!v) return std::nullopt;
+                return static_cast<float>(*v);
+            };
+            apply(prop->getFloat, prop->setFloat, parse, FormatTwips, "a number");
             return;
         }
-        case PropertyRef::Bool: {
-            if (c.op == Op::Print) {
-                report("", BoolText(prop->getBool()), true);
-                return;
-            }
-            auto v = Boolean(c.args[0]);
-            if (!v) {
-                error(c.line, what + " is True or False, not '" + c.args[0].text + "'");
-                return;
-            }
-            if (c.op == Op::Set)
-                prop->setBool(*v);
-            else
-                report(BoolText(*v), BoolText(prop->getBool()), prop->getBool() == *v);
+        case PropertyRef::Bool:
+            apply(prop->getBool, prop->setBool, Boolean, BoolText, "True or False");
             return;
-        }
         case PropertyRef::String: {
-            if (c.op == Op::Print) {
-                report("", QuoteText(prop->getString()), true);
-                return;
-            }
-            const std::string& want = c.args[0].text;
-            if (c.op == Op::Set) {
-                if (!prop->setString) {
-                    error(c.line, what + " cannot be set");
-                    return;
-                }
-                prop->setString(want);
-            } else {
-                const std::string got = prop->getString();
-                report(QuoteText(want), QuoteText(got), got == want);
-            }
+            auto parse = [](const Token& t) { return std::optional<std::string>(t.text); };
+            apply(prop->getString, prop->setString, parse, QuoteText, "a text");
             return;
         }
     }
 }
 
-Result RunText(const std::string& name, const std::string& text, std::ostream& out) {
+std::optional<std::vector<ParsedLine>> ReadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ParseScript(text.str());
+}
+
+std::string CannotRead(const std::string& path) { return path + ": error: cannot open the script"; }
+
+namespace {
+
+Result RunLines(const std::string& name, const std::vector<ParsedLine>& lines, std::ostream& out,
+                std::optional<std::uint64_t>* finalHash) {
     HeadlessDriver d;
     Runner r(d, out, name);
-    r.runAll(ParseScript(text));
+    r.runAll(lines);
+    if (finalHash) *finalHash = StateHash(d.game());
     return r.result();
 }
 
-Result RunFile(const std::string& path, std::ostream& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out << path << ": error: cannot open the script\n";
+}  // namespace
+
+Result RunText(const std::string& name, const std::string& text, std::ostream& out) {
+    return RunLines(name, ParseScript(text), out, nullptr);
+}
+
+Result RunFile(const std::string& path, std::ostream& out, std::optional<std::uint64_t>* finalHash) {
+    const auto lines = ReadScript(path);
+    if (!lines) {
+        out << CannotRead(path) << "\n";
         return Result{0, 1};
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return RunText(path, ss.str(), out);
+    return RunLines(path, *lines, out, finalHash);
 }
 
 }  // namespace brisko::script

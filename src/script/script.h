@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
 
 namespace brisko::script {
@@ -71,6 +72,11 @@ std::optional<std::int16_t> KeyCode(const Token& t);
 
 ParsedLine ParseLine(const std::string& text, int line);
 std::vector<ParsedLine> ParseScript(const std::string& text);
+// Reads and parses a script file: every program and test that plays a
+// script file reads it here. Nothing when the file cannot be read.
+std::optional<std::vector<ParsedLine>> ReadScript(const std::string& path);
+// What to say when a script file cannot be read.
+std::string CannotRead(const std::string& path);
 
 // How the inputs of a script reach the game. The headless driver calls the
 // handlers directly; the desktop drivers send real events to the window.
@@ -106,14 +112,13 @@ class HeadlessDriver : public Driver {
     bool quit() const override;
 
   private:
-    struct Host;
-    std::unique_ptr<Host> host_;
+    std::unique_ptr<forms::HeadlessHost> host_;
     std::unique_ptr<frmBrisko> game_;
 };
 
-// The keyboard route of the game's window, shared by every driver that has
-// no real keyboard: space and enter press a focused NEXT button, every other
-// key does nothing there; the key button takes every character.
+// Types one character as the game's keyboard does (forms::Scene::routeKey):
+// space and enter press a focused NEXT button, every other key does nothing
+// there; the key button takes every character.
 void DeliverKey(frmBrisko& f, std::int16_t code);
 
 // Presses NEXT the way a click does: the button takes the focus, then runs.
@@ -134,8 +139,9 @@ struct Result {
 class Runner {
   public:
     Runner(Driver& driver, std::ostream& out, std::string file);
-    // Runs one parsed line; returns false once the game has quit and the
-    // line needed it.
+    // Runs one parsed line. A line that cannot run (a parse error, an input
+    // after the game has quit, a failed expectation) is reported and counted
+    // as a failure; the script goes on.
     void run(const ParsedLine& line);
     void runAll(const std::vector<ParsedLine>& lines);
     const Result& result() const { return result_; }
@@ -153,8 +159,10 @@ class Runner {
     Result result_;
 };
 
-// Reads and runs a script file on a fresh headless game.
-Result RunFile(const std::string& path, std::ostream& out);
+// Runs a script on a fresh headless game: read from a file, or given as
+// text. `finalHash`, when given, receives the state hash the game ends in
+// (a file that cannot be read counts as one failure and plays nothing).
+Result RunFile(const std::string& path, std::ostream& out, std::optional<std::uint64_t>* finalHash = nullptr);
 Result RunText(const std::string& name, const std::string& text, std::ostream& out);
 
 }  // namespace brisko::script

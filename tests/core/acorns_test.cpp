@@ -60,12 +60,12 @@ TEST_F(Acorns, TheThrowTakesTheFirstReadyAcornAndStopsLooking) {
     Fly(1, 4000, 3000, 7);
     f.clicker_KeyPress(' ');
     EXPECT_EQ(f.acorn[2].Left, 2600.0f);
-    EXPECT_EQ(f.acorndir[2], 3);
+    EXPECT_EQ(f.acorndir[2], brisko::kRight);
     for (int i = 3; i <= 6; ++i) EXPECT_EQ(f.acorn[i].Left, 15000.0f) << i;
     EXPECT_EQ(f.counter, 7) << "the loop ended at once";
     EXPECT_EQ(f.acorn[0].Left, 3000.0f);
     f.clicker_KeyPress(' ');
-    EXPECT_EQ(f.acorndir[3], 3);
+    EXPECT_EQ(f.acorndir[3], brisko::kRight);
     EXPECT_EQ(f.txtnuts.Text.str(), "18");
 }
 
@@ -104,7 +104,7 @@ TEST_F(Acorns, TheNutCountIsReadLenientlyAndWrittenAsPlainDigits) {
         f.txtnuts.Text = before;
         f.clicker_KeyPress(' ');
         EXPECT_EQ(f.txtnuts.Text.str(), after);
-        EXPECT_EQ(f.acorndir[0], 3);
+        EXPECT_EQ(f.acorndir[0], brisko::kRight);
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(Acorns, AnAcornRetiresOnTheTickItLeavesTheFlightBox) {
         }
         f.tmracorns_Timer();
         EXPECT_EQ(f.acornready(2), 1);
-        EXPECT_EQ(f.acorndir[2], 0);
+        EXPECT_EQ(f.acorndir[2], brisko::kNowhere);
         EXPECT_EQ(ShownFrame(2), 0) << "all four frames hidden";
         EXPECT_EQ(f.acorn2[2].Left, f.acorn[2].Left) << "the frames stay on the body";
         EXPECT_EQ(f.acorn4[2].Top, f.acorn[2].Top);
@@ -164,12 +164,12 @@ TEST_F(Acorns, AFlyingAcornSpinsThroughItsFourFrames) {
 }
 
 TEST_F(Acorns, AParkedAcornWithAnOldDirectionStaysReady) {
-    f.acorndir[5] = 7;
+    f.acorndir[5] = brisko::kLeft;
     f.acornframe[5] = 3;
     f.tmracorns_Timer();
     EXPECT_EQ(f.acorn[5].Left, 14800.0f);
     EXPECT_EQ(f.acornready(5), 1);
-    EXPECT_EQ(f.acorndir[5], 0);
+    EXPECT_EQ(f.acorndir[5], brisko::kNowhere);
     EXPECT_EQ(f.acornframe[5], 3) << "the spin skips it";
     EXPECT_EQ(ShownFrame(5), 0);
 }
@@ -194,7 +194,7 @@ TEST_F(Acorns, TouchingAPlatformSendsTheAcornToTheHitLine) {
         f.AcornWallCheck(3);
         EXPECT_EQ(f.acorn[3].Top, c.hit ? 9300.0f : c.top);
         EXPECT_EQ(f.acorn[3].Left, c.left);
-        EXPECT_EQ(f.acorndir[3], 7) << "it flies on";
+        EXPECT_EQ(f.acorndir[3], brisko::kLeft) << "it flies on";
         EXPECT_TRUE(f.acorn[3].Visible);
     }
     f.plat[8].Visible = false;

@@ -40,7 +40,7 @@ struct Dying : EmptyField {
 TEST_F(Dying, DeathStartsTheCountdownOnceOnly) {
     f.jumpcount = 12;
     f.Death();
-    EXPECT_EQ(f.pose, 6);
+    EXPECT_EQ(f.pose, brisko::kDead);
     EXPECT_EQ(f.deathcount, 50);
     EXPECT_EQ(f.jumpcount, 0);
     Ticks(1);
@@ -84,7 +84,7 @@ TEST_F(Dying, ALostLifeLaysTheLevelOutAgainAndKeepsTheScore) {
     f.txtnuts.Text = "0";
     f.brisko.Left = 5000;
     f.brisko.Top = 4100;
-    f.movedir = 3;
+    f.movedir = brisko::kRight;
     f.Death();
     Ticks(49);
     EXPECT_EQ(f.txtlives.Text.str(), "4");
@@ -95,7 +95,7 @@ TEST_F(Dying, ALostLifeLaysTheLevelOutAgainAndKeepsTheScore) {
     EXPECT_EQ(f.txtnuts.Text.str(), "1") << "the level's own nuts";
     EXPECT_EQ(f.brisko.Left, 1700.0f);
     EXPECT_EQ(f.brisko.Top, 2600.0f) << "laid out at 2500, the rest of the tick drops him 100";
-    EXPECT_EQ(f.pose, 3) << "alive again, in the air";
+    EXPECT_EQ(f.pose, brisko::kAirRight) << "alive again, in the air";
     EXPECT_EQ(f.deathcount, 0);
     EXPECT_EQ(f.txtScore.Text.str(), "2500");
     ExpectInterlude();
@@ -117,7 +117,7 @@ TEST_F(Dying, TheLastLifeEndsTheGame) {
         EXPECT_EQ(f.txtlives.Text.str(), c.after);
         EXPECT_TRUE(f.gameover.Visible);
         ExpectInterlude();
-        EXPECT_EQ(f.pose, 6);
+        EXPECT_EQ(f.pose, brisko::kDead);
         EXPECT_EQ(f.deathcount, 0);
         EXPECT_TRUE(levelWrites.empty()) << "no restart";
         EXPECT_EQ(f.txtScore.Text.str(), "2500");
@@ -126,7 +126,7 @@ TEST_F(Dying, TheLastLifeEndsTheGame) {
         f.clicker_KeyPress('P');
         f.clicker_KeyPress('6');
         EXPECT_FALSE(f.lblPause.Visible);
-        EXPECT_EQ(f.movedir, 0);
+        EXPECT_EQ(f.movedir, brisko::kNowhere);
         Ticks(100);
         EXPECT_EQ(f.txtlives.Text.str(), c.after);
     }
@@ -143,8 +143,8 @@ TEST_F(Dying, FiveLivesLastFiveDeaths) {
 }
 
 TEST_F(Dying, AnotherPoseBeforeTheEndCancelsTheCountdown) {
-    f.Death();   // say, Die from the menu while the interlude is up
-    f.pose = 1;  // and NEXT then starts play
+    f.Death();                      // say, Die from the menu while the interlude is up
+    f.pose = brisko::kFacingRight;  // and NEXT then starts play
     Ticks(1);
     EXPECT_EQ(f.deathcount, 0);
     Ticks(100);

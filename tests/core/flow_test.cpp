@@ -4,17 +4,16 @@
 
 #include <string>
 
+#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
-#include "test_host.h"
 
 namespace {
 
 using brisko::frmBrisko;
-using brisko::testing::RecordingHost;
 using forms::SceneObject;
 
 struct Flow : ::testing::Test {
-    RecordingHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
     void SetUp() override { f.Form_Load(); }
 
@@ -52,7 +51,7 @@ struct Flow : ::testing::Test {
         for (SceneObject* o : ReadOuts()) EXPECT_TRUE(o->Visible) << o->name();
         EXPECT_FALSE(f.intro.Visible);
         EXPECT_FALSE(f.picempty.Visible);
-        EXPECT_EQ(f.pose, 1);
+        EXPECT_EQ(f.pose, brisko::kFacingRight);
     }
     // The title card up over a freshly laid level 1, as a new game leaves it.
     void ExpectTitleCardOverLevel1() {
@@ -94,7 +93,7 @@ TEST_F(Flow, NextOnAnInterludeStartsPlayOnEveryLevelUpTo12) {
         f.txtLevel.Text = level;
         f.delay();
         f.intro.Visible = true;
-        f.pose = 6;
+        f.pose = brisko::kDead;
         Next();
         ExpectPlay();
         EXPECT_EQ(f.txtLevel.Text.str(), level);
@@ -146,7 +145,7 @@ TEST_F(Flow, NextAfterGameOverStartsPlayThenANewGameWithTheTimersRunning) {
     f.delay();
     f.delay();
     f.gameover.Visible = true;
-    f.pose = 6;
+    f.pose = brisko::kDead;
 
     Next();
     EXPECT_FALSE(f.gameover.Visible);
@@ -155,7 +154,7 @@ TEST_F(Flow, NextAfterGameOverStartsPlayThenANewGameWithTheTimersRunning) {
     EXPECT_TRUE(GameTimersOn());
     EXPECT_FALSE(f.picblue.Visible);
     for (SceneObject* o : ReadOuts()) EXPECT_TRUE(o->Visible) << o->name();
-    EXPECT_EQ(f.pose, 1);
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
 
     Next();  // the title card: the interlude stops the timers
     EXPECT_TRUE(f.intro.Visible);
@@ -185,7 +184,7 @@ TEST_F(Flow, NewGameDuringPlayResetsTheGameBehindTheTitleCard) {
     }
     EXPECT_EQ(f.clicker.Top, 10000.0f);
     EXPECT_EQ(host.width, 9000.0f);
-    EXPECT_EQ(f.pose, 1);
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
     EXPECT_TRUE(GameTimersOn()) << "the timers stop only at the next NEXT";
 }
 

@@ -118,6 +118,77 @@ TEST(DrawingOrder, EveryObjectOnceAndBackToFrontIsTheReverse) {
     EXPECT_THROW(scene.setDrawingOrder({"b", "c", "x"}), std::logic_error);
 }
 
+// The keyboard: a NEXT-like button that is pressed, and a key button that
+// takes every character, as the game wires them.
+struct KeyRouting : ::testing::Test {
+    Scene scene;
+    SceneObject go{scene, "cmdgo", Kind::Button, 0, 0, 10, 10, true};
+    SceneObject keys{scene, "clicker", Kind::Button, 0, 0, 10, 10, true};
+    std::vector<std::string> log;
+    void SetUp() override {
+        go.focusable = keys.focusable = true;
+        scene.focusOrder = {&go, &keys};
+        go.onClick = [this] { log.push_back("press"); };
+        keys.onClick = [this] { log.push_back("key button clicked"); };
+        keys.onKeyPress = [this](std::int16_t c) { log.push_back("type " + std::to_string(c)); };
+    }
+    // Routes one character and delivers it; says what happened.
+    std::string Type(std::int16_t code, bool held = false) {
+        log.clear();
+        const forms::KeyRoute route = scene.routeKey(code, held);
+        route();
+        EXPECT_EQ(static_cast<bool>(route), !log.empty()) << "a route that does nothing says so";
+        return log.empty() ? "nothing" : log.front();
+    }
+};
+
+TEST_F(KeyRouting, WhatEachCharacterDoesDependsOnTheFocus) {
+    struct Case {
+        const char* what;
+        SceneObject* focus;
+        std::int16_t code;
+        bool held;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"space on NEXT", &go, forms::kSpaceChar, false, "press"},
+        {"enter on NEXT", &go, forms::kEnterChar, false, "press"},
+        {"space held on NEXT", &go, forms::kSpaceChar, true, "nothing"},
+        {"a game key on NEXT", &go, '6', false, "nothing"},
+        {"escape on NEXT", &go, 27, false, "nothing"},
+        {"a game key on the key button", &keys, '6', false, "type 54"},
+        {"space on the key button", &keys, forms::kSpaceChar, false, "type 32"},
+        {"enter on the key button", &keys, forms::kEnterChar, false, "type 13"},
+        {"a held key on the key button", &keys, '4', true, "type 52"},
+        {"a wide code on the key button", &keys, -32768, false, "type -32768"},
+        {"space with no focus", nullptr, forms::kSpaceChar, false, "nothing"},
+        {"a game key with no focus", nullptr, '6', false, "nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.setFocus(c.focus);
+        EXPECT_EQ(Type(c.code, c.held), c.expected);
+    }
+}
+
+TEST_F(KeyRouting, TheRouteIsFixedWhenTheKeyIsTyped) {
+    // A tick that runs between typing and delivering (a front end catching
+    // up its clock) may move the focus; the key still goes where it was sent.
+    go.SetFocus();
+    const forms::KeyRoute route = scene.routeKey(forms::kSpaceChar);
+    keys.SetFocus();
+    ASSERT_EQ(route.target(), &go);
+    EXPECT_EQ(route.action(), forms::KeyRoute::Action::Press);
+    route();
+    EXPECT_EQ(log, std::vector<std::string>{"press"});
+}
+
+TEST_F(KeyRouting, AButtonWithoutAClickHandlerIgnoresSpace) {
+    go.onClick = nullptr;
+    go.SetFocus();
+    EXPECT_EQ(Type(forms::kSpaceChar), "nothing");
+}
+
 struct ClockFixture : ::testing::Test {
     Clock clock;
     Timer move{clock, "tmrmove", 50, false};

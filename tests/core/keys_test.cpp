@@ -19,21 +19,21 @@ struct KeyHandler : EmptyField {
         Place(f.lad[0], 1800, 2000, 1000, 2000);
         f.brisko.Top = 2500;
         f.climbing = 1;
-        f.pose = 5;
+        f.pose = brisko::kClimbing;
     }
 };
 
 TEST_F(KeyHandler, EveryKeyIsIgnoredWhileHeIsDead) {
-    f.pose = 6;
-    f.movedir = 0;
+    f.pose = brisko::kDead;
+    f.movedir = brisko::kNowhere;
     f.jumpcount = 0;
     Hang();
-    f.pose = 6;
+    f.pose = brisko::kDead;
     for (int k = -200; k <= 400; ++k) f.clicker_KeyPress(static_cast<i16>(k));
-    EXPECT_EQ(f.movedir, 0);
+    EXPECT_EQ(f.movedir, brisko::kNowhere);
     EXPECT_EQ(f.climbing, 1);
     EXPECT_EQ(f.jumpcount, 0);
-    EXPECT_EQ(f.pose, 6);
+    EXPECT_EQ(f.pose, brisko::kDead);
     EXPECT_TRUE(f.tmrmove.Enabled()) << "not even a pause";
     EXPECT_FALSE(f.lblPause.Visible);
     EXPECT_EQ(f.txtnuts.Text.str(), "20");
@@ -42,7 +42,7 @@ TEST_F(KeyHandler, EveryKeyIsIgnoredWhileHeIsDead) {
 
 TEST_F(KeyHandler, OtherCharactersDoNothing) {
     for (char k : {'7', '9', '1', '3', 'a', 'q', '\r', '\t', '+'}) f.clicker_KeyPress(static_cast<i16>(k));
-    EXPECT_EQ(f.movedir, 0);
+    EXPECT_EQ(f.movedir, brisko::kNowhere);
     EXPECT_EQ(f.climbing, 0);
     EXPECT_EQ(f.jumpcount, 0);
     EXPECT_TRUE(f.tmrmove.Enabled());
@@ -97,25 +97,25 @@ TEST_F(KeyHandler, UpAndDownKeysAtALadderAlwaysGrabIt) {
     Place(f.lad[1], 1800, 4000, 1000, 2400);
     f.brisko.Top = 3300;  // standing on its top
     f.clicker_KeyPress('8');
-    EXPECT_EQ(f.movedir, 1);
+    EXPECT_EQ(f.movedir, brisko::kUp);
     EXPECT_EQ(f.climbing, 1);
     for (char k : {'5', '2'}) {
         f.climbing = 0;
-        f.movedir = 0;
+        f.movedir = brisko::kNowhere;
         f.clicker_KeyPress(k);
-        EXPECT_EQ(f.movedir, 5);
+        EXPECT_EQ(f.movedir, brisko::kDown);
         EXPECT_EQ(f.climbing, 1);
     }
     // Away from the ladder, down still sets the direction but up does nothing.
     f.brisko.Left = 5000;
     f.brisko.Top = 5700;
     f.climbing = 0;
-    f.movedir = 7;
+    f.movedir = brisko::kLeft;
     f.clicker_KeyPress('8');
-    EXPECT_EQ(f.movedir, 7);
+    EXPECT_EQ(f.movedir, brisko::kLeft);
     EXPECT_EQ(f.climbing, 0);
     f.clicker_KeyPress('2');
-    EXPECT_EQ(f.movedir, 5);
+    EXPECT_EQ(f.movedir, brisko::kDown);
     EXPECT_EQ(f.climbing, 0);
 }
 
@@ -133,7 +133,7 @@ TEST_F(KeyHandler, JumpInTheMiddleOfALadderLetsGo) {
     f.jumpcount = 4;
     f.clicker_KeyPress('0');
     EXPECT_EQ(f.climbing, 0);
-    EXPECT_EQ(f.pose, 1);
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
     EXPECT_EQ(f.jumpcount, 4);
     f.tmrmove_Timer();
     EXPECT_EQ(f.brisko.Top, 2400.0f) << "the rise left over goes on, then he drops";

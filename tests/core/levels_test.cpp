@@ -7,22 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
 #include "game/readout.h"
-#include "game_snapshot.h"
-#include "test_host.h"
+#include "game/state_dump.h"
 
 namespace {
 
 using brisko::frmBrisko;
-using brisko::testing::Diff;
-using brisko::testing::RecordingHost;
-using brisko::testing::Take;
 using forms::Rect;
 using forms::SceneObject;
 
 struct LevelLoader : ::testing::Test {
-    RecordingHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
     void SetUp() override { f.Form_Load(); }
 
@@ -200,7 +197,7 @@ TEST_F(LevelLoader, EveryLevelPlacesItsObjectsAndParksTheRest) {
     for (const LevelCase& c : Levels()) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         f.txtnuts.Text = "33";
-        f.pose = 5;
+        f.pose = brisko::kClimbing;
         f.jumpcount = 7;
         Lay(c.level);
 
@@ -209,7 +206,7 @@ TEST_F(LevelLoader, EveryLevelPlacesItsObjectsAndParksTheRest) {
         EXPECT_EQ(f.brisko.Top, c.briskoTop);
         EXPECT_EQ(f.brisko.Width, 600.0f);
         EXPECT_EQ(f.brisko.Height, 700.0f);
-        EXPECT_EQ(f.pose, 1);
+        EXPECT_EQ(f.pose, brisko::kFacingRight);
         EXPECT_EQ(f.jumpcount, 0);
 
         for (const Placed& p : c.telling) {
@@ -345,7 +342,7 @@ TEST(LevelMenuUnlock, OnlyLevels2To11UnlockTheirEntryAndTheEntryStaysUnlocked) {
     for (const Case& c : cases) {
         const std::string text = c.text ? c.text : std::to_string(c.unlocks);
         SCOPED_TRACE("'" + text + "'");
-        RecordingHost host;
+        forms::HeadlessHost host;
         frmBrisko f{host};
         f.Form_Load();
         f.txtLevel.Text = text;
@@ -391,11 +388,11 @@ TEST_F(LevelLoader, TextsThatAreNoLevelChangeNothingAndNeverFail) {
         Lay(3);
         f.plat[4].Left = 1234;
         f.txtnuts.Text = "2";
-        auto before = Take(f);
+        brisko::StatePicture before(f);
         EXPECT_NO_THROW(f.txtLevel.Text = text);
-        auto after = Take(f);
-        before.erase("txtLevel");
-        EXPECT_EQ(Diff(before, after), "");
+        const brisko::StatePicture after(f);
+        before.forget("object txtLevel");
+        EXPECT_EQ(before.firstDifference(after), "");
     }
 }
 

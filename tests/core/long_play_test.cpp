@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
-#include "test_host.h"
 
 namespace brisko {
 namespace {
-
-using testing::RecordingHost;
 
 // Everything a player can see: each shown object that reaches into the
 // window, with its place and text, and the game's fields.
@@ -73,7 +71,7 @@ TEST(Dirty, AListNobodyTakesStaysBoundedAndCoversEveryChange) {
 // movement ticks. The bunnies the level does not use walk and fall away from
 // the window for the whole time.
 TEST(LongPlay, FourHoursOnLevelOneChangeNothingOnScreen) {
-    RecordingHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
     f.Form_Load();
     f.cmdgo_Click();  // title card -> interlude of level 1
@@ -127,7 +125,7 @@ TEST(LongPlay, FourHoursOnLevelOneChangeNothingOnScreen) {
 // Far beyond four hours a parked bunny's step falls below a float's
 // resolution: it stops drifting, and nothing else happens.
 TEST(LongPlay, AParkedBunnyBeyondAFloatsResolutionJustStops) {
-    RecordingHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
     f.Form_Load();
     f.bunnyz[3].Left = -1.5e9f;  // steps of 128 there: 50 rounds away

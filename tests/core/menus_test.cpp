@@ -3,21 +3,18 @@
 
 #include <string>
 
+#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
-#include "game_snapshot.h"
-#include "test_host.h"
+#include "game/state_dump.h"
 
 namespace {
 
 using brisko::frmBrisko;
-using brisko::testing::Diff;
-using brisko::testing::RecordingHost;
-using brisko::testing::Take;
 
 const char* const kRefusal = "The Level Jump feature can only be used when on LEVEL 1";
 
 struct Menus : ::testing::Test {
-    RecordingHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
     void SetUp() override { f.Form_Load(); }
     // Past the title card and the introduction into play on level 1.
@@ -76,13 +73,13 @@ TEST_F(Menus, JumpIsRefusedFromLevel2OnAndTheRefusalChangesNothing) {
         f.txtLevel.Text = c.level;
         f.plat[4].Left = 1200;
         host.boxes.clear();
-        const auto before = Take(f);
+        const brisko::StatePicture before(f);
         f.mnuLevel_Click(4);
         if (c.refused) {
             ASSERT_EQ(host.boxes.size(), 1u);
             EXPECT_EQ(host.boxes[0].first, brisko::kAppName);
             EXPECT_EQ(host.boxes[0].second, kRefusal);
-            EXPECT_EQ(Diff(before, Take(f)), "");
+            EXPECT_EQ(before.firstDifference(brisko::StatePicture(f)), "");
         } else {
             EXPECT_TRUE(host.boxes.empty());
             EXPECT_EQ(f.txtLevel.Text.str(), " 4");
@@ -130,14 +127,14 @@ TEST_F(Menus, HelpItemsShowTheirBoxAndChangeNothingElse) {
          }) {
         SCOPED_TRACE(c.caption);
         host.boxes.clear();
-        const auto before = Take(f);
+        const brisko::StatePicture before(f);
         c.item->choose();
         ASSERT_EQ(host.boxes.size(), 1u);
         EXPECT_EQ(host.boxes[0].first, c.caption);
         const std::string& text = host.boxes[0].second;
         EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
         EXPECT_TRUE(text.ends_with(c.ends)) << text;
-        EXPECT_EQ(Diff(before, Take(f)), "") << "play goes on as it was";
+        EXPECT_EQ(before.firstDifference(brisko::StatePicture(f)), "") << "play goes on as it was";
     }
 }
 
@@ -151,18 +148,18 @@ TEST_F(Menus, CreditsNameTheRolesAndTheYear) {
 
 TEST_F(Menus, ExitEndsTheProgramAtOnce) {
     PlayLevel1();
-    const auto before = Take(f);
+    const brisko::StatePicture before(f);
     f.mnuExit.choose();
     EXPECT_EQ(host.quits, 1);
     EXPECT_TRUE(host.boxes.empty()) << "nothing is asked";
-    EXPECT_EQ(Diff(before, Take(f)), "");
+    EXPECT_EQ(before.firstDifference(brisko::StatePicture(f)), "");
 }
 
 TEST_F(Menus, DieWhileOnTheTitleCardCostsNoLife) {
     f.mnuDie.choose();
     f.cmdgo_Click();
     f.cmdgo_Click();
-    EXPECT_EQ(f.pose, 1) << "the play start brings Brisko back to life";
+    EXPECT_EQ(f.pose, brisko::kFacingRight) << "the play start brings Brisko back to life";
     f.clock.advanceBy(3000);
     EXPECT_EQ(f.txtlives.Text.str(), "5");
 }

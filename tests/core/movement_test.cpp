@@ -23,12 +23,12 @@ std::string Shown(frmBrisko& f) {
 }
 
 TEST_F(Movement, StandingStillKeepsHimInPlaceAndDressesHimForHisPose) {
-    f.movedir = 5;  // a leftover intent with nowhere to go
+    f.movedir = brisko::kDown;  // a leftover intent with nowhere to go
     f.jumpcount = 1;
     Ticks(3);
     EXPECT_EQ(f.brisko.Left, 2000.0f);
     EXPECT_EQ(f.brisko.Top, 5700.0f);
-    EXPECT_EQ(f.movedir, 0);
+    EXPECT_EQ(f.movedir, brisko::kNowhere);
     EXPECT_EQ(f.jumpcount, 0);
     EXPECT_EQ(Shown(f), "100000");
     for (auto* c : {&f.briskoright, &f.briskoleft, &f.briskojright, &f.briskojleft, &f.briskoup}) {
@@ -38,7 +38,7 @@ TEST_F(Movement, StandingStillKeepsHimInPlaceAndDressesHimForHisPose) {
     EXPECT_EQ(f.briskodead.Left, 2000.0f);
     EXPECT_EQ(f.briskodead.Top, 6040.0f) << "the dead costume lies 340 below the hit box's top";
 
-    f.pose = 2;
+    f.pose = brisko::kFacingLeft;
     Ticks(1);
     EXPECT_EQ(Shown(f), "010000");
 }
@@ -46,14 +46,14 @@ TEST_F(Movement, StandingStillKeepsHimInPlaceAndDressesHimForHisPose) {
 TEST_F(Movement, OneKeyGivesOneStepAndTheStepTurnsHim) {
     KeyTick('6');
     EXPECT_EQ(f.brisko.Left, 2050.0f);
-    EXPECT_EQ(f.pose, 1);
-    EXPECT_EQ(f.movedir, 0) << "used up on the ground";
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
+    EXPECT_EQ(f.movedir, brisko::kNowhere) << "used up on the ground";
     Ticks(1);
     EXPECT_EQ(f.brisko.Left, 2050.0f);
 
     KeyTick('4');
     EXPECT_EQ(f.brisko.Left, 2000.0f);
-    EXPECT_EQ(f.pose, 2);
+    EXPECT_EQ(f.pose, brisko::kFacingLeft);
     EXPECT_EQ(Shown(f), "010000");
     EXPECT_EQ(f.briskoleft.Left, 2000.0f);
 }
@@ -92,11 +92,11 @@ TEST_F(Movement, AnUnobstructedJumpRisesTwoThousandTwipsAndComesBack) {
             EXPECT_EQ(f.jumpcount, 1);
         }
         if (t == 20) {
-            EXPECT_EQ(f.pose, 3) << "airborne facing right";
+            EXPECT_EQ(f.pose, brisko::kAirRight) << "airborne facing right";
         }
         if (t == 39) {
             EXPECT_EQ(f.jumpcount, 1) << "back on the floor's level but not yet landed";
-            EXPECT_EQ(f.pose, 3);
+            EXPECT_EQ(f.pose, brisko::kAirRight);
             EXPECT_EQ(Shown(f), "001000");
         }
     }
@@ -106,25 +106,25 @@ TEST_F(Movement, AnUnobstructedJumpRisesTwoThousandTwipsAndComesBack) {
     expected.push_back(5700);                                                 // tick 40: landed
     EXPECT_EQ(tops, expected);
     EXPECT_EQ(f.jumpcount, 0);
-    EXPECT_EQ(f.movedir, 0);
-    EXPECT_EQ(f.pose, 1);
+    EXPECT_EQ(f.movedir, brisko::kNowhere);
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
     EXPECT_EQ(Shown(f), "100000");
 }
 
 TEST_F(Movement, AJumpWithADirectionCarriesHimSidewaysUntilHeLands) {
-    f.pose = 2;
+    f.pose = brisko::kFacingLeft;
     f.clicker_KeyPress('0');
     f.clicker_KeyPress('6');
     Ticks(1);
     EXPECT_EQ(f.brisko.Left, 2050.0f);
     EXPECT_EQ(f.brisko.Top, 5500.0f);
-    EXPECT_EQ(f.pose, 3);
-    EXPECT_EQ(f.movedir, 3) << "the direction holds in the air";
+    EXPECT_EQ(f.pose, brisko::kAirRight);
+    EXPECT_EQ(f.movedir, brisko::kRight) << "the direction holds in the air";
     Ticks(39);
     EXPECT_EQ(f.brisko.Left, 4000.0f) << "40 steps of 50";
     EXPECT_EQ(f.brisko.Top, 5700.0f);
-    EXPECT_EQ(f.pose, 1);
-    EXPECT_EQ(f.movedir, 0);
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
+    EXPECT_EQ(f.movedir, brisko::kNowhere);
 }
 
 TEST_F(Movement, ACeilingEndsTheRise) {
@@ -141,10 +141,10 @@ TEST_F(Movement, ACeilingEndsTheRise) {
     EXPECT_EQ(f.brisko.Top, 5500.0f) << "and he falls back";
     Ticks(2);
     EXPECT_EQ(f.brisko.Top, 5700.0f);
-    EXPECT_EQ(f.pose, 3) << "level with the floor, landing on the next tick";
+    EXPECT_EQ(f.pose, brisko::kAirRight) << "level with the floor, landing on the next tick";
     Ticks(1);
     EXPECT_EQ(f.brisko.Top, 5700.0f);
-    EXPECT_EQ(f.pose, 1);
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
 }
 
 TEST_F(Movement, ACeilingJustAboveHisHeadIsNotSeenUntilHeIsInIt) {
@@ -154,7 +154,7 @@ TEST_F(Movement, ACeilingJustAboveHisHeadIsNotSeenUntilHeIsInIt) {
     EXPECT_EQ(f.brisko.Top, 5500.0f) << "the kick reaches the underside, the rise goes into the platform";
     EXPECT_EQ(f.middle(), 1);
     EXPECT_EQ(f.up(), 0);
-    EXPECT_EQ(f.pose, 6) << "inside a platform away from a ladder, the end of the tick kills him";
+    EXPECT_EQ(f.pose, brisko::kDead) << "inside a platform away from a ladder, the end of the tick kills him";
 }
 
 TEST_F(Movement, WalkingOffAnEdgeStepsAndFallsInTheSameTick) {
@@ -164,24 +164,24 @@ TEST_F(Movement, WalkingOffAnEdgeStepsAndFallsInTheSameTick) {
     KeyTick('6');
     EXPECT_EQ(f.brisko.Left, 2000.0f);
     EXPECT_EQ(f.brisko.Top, 3300.0f) << "still over the edge";
-    EXPECT_EQ(f.pose, 1);
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
     f.brisko.Left = 2550;
     KeyTick('6');
     EXPECT_EQ(f.brisko.Left, 2600.0f);
     EXPECT_EQ(f.brisko.Top, 3400.0f);
-    EXPECT_EQ(f.pose, 3);
+    EXPECT_EQ(f.pose, brisko::kAirRight);
     EXPECT_EQ(Shown(f), "001000");
     Ticks(22);
     EXPECT_EQ(f.brisko.Top, 5600.0f) << "falling 100 a tick, with the step kept up";
     EXPECT_EQ(f.brisko.Left, 3700.0f);
     Ticks(1);
     EXPECT_EQ(f.brisko.Top, 5700.0f);
-    EXPECT_EQ(f.pose, 3) << "level with the floor, landing on the next tick";
+    EXPECT_EQ(f.pose, brisko::kAirRight) << "level with the floor, landing on the next tick";
     Ticks(1);
     EXPECT_EQ(f.brisko.Top, 5700.0f);
     EXPECT_EQ(f.brisko.Left, 3800.0f) << "a last step in the landing tick";
-    EXPECT_EQ(f.pose, 1);
-    EXPECT_EQ(f.movedir, 0);
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
+    EXPECT_EQ(f.movedir, brisko::kNowhere);
 }
 
 TEST_F(Movement, ClimbingUpThroughAPlatformNeedsHimWithinTheLaddersWidth) {
@@ -200,7 +200,7 @@ TEST_F(Movement, ClimbingUpThroughAPlatformNeedsHimWithinTheLaddersWidth) {
         std::vector<float> tops;
         for (int k = 0; k < 24; ++k) {
             KeyTick('8');
-            EXPECT_EQ(f.pose, 5);
+            EXPECT_EQ(f.pose, brisko::kClimbing);
             tops.push_back(f.brisko.Top);
             if (f.brisko.Top == 3300) break;
         }
@@ -230,7 +230,7 @@ TEST_F(Movement, ClimbingDownALadderThatStandsOnNothing) {
     EXPECT_EQ(f.brisko.Left, 2650.0f);
     EXPECT_EQ(f.climbing, 0);
     Ticks(1);
-    EXPECT_EQ(f.pose, 1);
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
 }
 
 TEST_F(Movement, ClimbingDownThroughAPlatformNeedsHimWithinTheLaddersWidth) {
@@ -258,7 +258,7 @@ TEST_F(Movement, ClimbingSuspendsGravityAndEndsWhereTheLadderEnds) {
     f.clicker_KeyPress('8');
     Ticks(5);
     EXPECT_EQ(f.brisko.Top, 2900.0f) << "one step per key, then he hangs";
-    EXPECT_EQ(f.pose, 5);
+    EXPECT_EQ(f.pose, brisko::kClimbing);
     // Climbing past the top: at the top he steps above it, lets go and lands on it.
     int presses = 0;
     while (f.climbing == 1 && presses < 30) {
@@ -270,17 +270,17 @@ TEST_F(Movement, ClimbingSuspendsGravityAndEndsWhereTheLadderEnds) {
     EXPECT_EQ(f.climbing, 0);
     Ticks(1);
     EXPECT_EQ(f.brisko.Top, 1300.0f);
-    EXPECT_EQ(f.pose, 3) << "a short drop";
+    EXPECT_EQ(f.pose, brisko::kAirRight) << "a short drop";
     Ticks(1);
     EXPECT_EQ(f.brisko.Top, 1300.0f);
-    EXPECT_EQ(f.pose, 1);
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
     EXPECT_EQ(f.ground(), 1);
 }
 
 TEST_F(Movement, ADeadBriskoFallsAndStaysDead) {
     f.brisko.Top = 4000;
-    f.pose = 6;
-    f.movedir = 3;
+    f.pose = brisko::kDead;
+    f.movedir = brisko::kRight;
     f.jumpcount = 20;
     Ticks(1);
     EXPECT_EQ(f.brisko.Left, 2000.0f) << "no player steps while dead";
@@ -288,7 +288,7 @@ TEST_F(Movement, ADeadBriskoFallsAndStaysDead) {
     f.jumpcount = 0;
     Ticks(18);
     EXPECT_EQ(f.brisko.Top, 5700.0f);
-    EXPECT_EQ(f.pose, 6);
+    EXPECT_EQ(f.pose, brisko::kDead);
     EXPECT_EQ(Shown(f), "000001");
     EXPECT_EQ(f.briskodead.Top, 6040.0f);
 }

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
-#include "test_host.h"
 
 namespace brisko::testing {
 
 struct Play : ::testing::Test {
-    RecordingHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
 
     void SetUp() override {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
-#include "test_host.h"
 
 namespace brisko::testing {
 
@@ -19,7 +19,7 @@ inline void Place(forms::SceneObject& o, float left, float top, float width, flo
 }
 
 struct EmptyField : ::testing::Test {
-    RecordingHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
 
     void SetUp() override {
@@ -32,7 +32,7 @@ struct EmptyField : ::testing::Test {
         f.brisko.Left = 2000;
         f.brisko.Top = 5700;
         f.pose = kFacingRight;
-        f.movedir = 0;
+        f.movedir = kNowhere;
         f.jumpcount = 0;
         f.climbing = 0;
         f.deathcount = 0;

@@ -2,16 +2,15 @@
 // reset and the lattice routines.
 #include <gtest/gtest.h>
 
+#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
-#include "test_host.h"
 
 namespace {
 
 using brisko::frmBrisko;
-using brisko::testing::RecordingHost;
 
 struct Started : ::testing::Test {
-    RecordingHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
     void SetUp() override { f.Form_Load(); }
 };
@@ -32,9 +31,9 @@ TEST_F(Started, LeavesTheTitleCardUpWithEverythingInItsStartingPlace) {
             EXPECT_EQ(frame->Top, 15000.0f);
         }
         EXPECT_EQ(f.acornframe[i], 1);
-        EXPECT_EQ(f.acorndir[i], 0);
+        EXPECT_EQ(f.acorndir[i], brisko::kNowhere);
     }
-    EXPECT_EQ(f.pose, 1);
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
     EXPECT_EQ(f.platmax, 10);
     EXPECT_EQ(f.ladmax, 1);
     EXPECT_EQ(f.madmax, 1);
@@ -132,7 +131,7 @@ TEST_F(Started, DelayPutsUpTheInterludeForTheLevelInTheReadOut) {
         SCOPED_TRACE(c.level);
         f.TimeOn();
         f.brisko.Left = 1234;
-        f.pose = 3;
+        f.pose = brisko::kAirRight;
         f.gameover.Visible = true;
         f.lblPause.Visible = true;
         f.txtLevel.Text.onChange = nullptr;  // the layout is not under test here
@@ -156,7 +155,7 @@ TEST_F(Started, DelayPutsUpTheInterludeForTheLevelInTheReadOut) {
         EXPECT_TRUE(f.cmdgo.Visible);
         EXPECT_EQ(f.scene.focus(), &f.cmdgo);
         EXPECT_EQ(f.brisko.Left, 1234.0f) << "delay never touches Brisko";
-        EXPECT_EQ(f.pose, 3);
+        EXPECT_EQ(f.pose, brisko::kAirRight);
     }
 }
 
@@ -169,8 +168,8 @@ TEST_F(Started, HideallParksEveryLevelObjectAndLeavesTheFrame) {
     f.bunnyzfright[4].Visible = true;
     f.switch_[1].Visible = false;
     f.jumpcount = 12;
-    f.pose = 5;
-    f.movedir = 3;
+    f.pose = brisko::kClimbing;
+    f.movedir = brisko::kRight;
     f.brisko.Left = 4000;
     f.acorn[2].Left = 3000;
     f.hideall();
@@ -202,8 +201,8 @@ TEST_F(Started, HideallParksEveryLevelObjectAndLeavesTheFrame) {
     }
     EXPECT_EQ(f.sixpack.Left, -5000.0f);
     EXPECT_EQ(f.jumpcount, 0);
-    EXPECT_EQ(f.pose, 1);
-    EXPECT_EQ(f.movedir, 3) << "hideall leaves the pending step alone";
+    EXPECT_EQ(f.pose, brisko::kFacingRight);
+    EXPECT_EQ(f.movedir, brisko::kRight) << "hideall leaves the pending step alone";
     EXPECT_EQ(f.brisko.Left, 4000.0f);
     EXPECT_EQ(f.acorn[2].Left, 3000.0f);
 }

@@ -17,7 +17,6 @@ using brisko::frmBrisko;
 using brisko::i16;
 using brisko::WriteSigned;
 using brisko::testing::Play;
-using brisko::testing::RecordingHost;
 using forms::SceneObject;
 
 // Checks a list like "plat(5).Top=3300 switch(1).Visible=0 txtnuts=69"
@@ -63,7 +62,7 @@ std::vector<std::string> Snapshot(const frmBrisko& f) {
 
 // A started window showing `level`, with switch n placed on screen to be touched.
 struct Window {
-    RecordingHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
     Window(int level, int n) {
         f.Form_Load();
@@ -155,7 +154,7 @@ TEST(SwitchTable, APairWithoutAnEntryChangesNothing) {
 TEST(SwitchTable, ASwitchHasAnEntryExactlyWhereItsLevelPlacesIt) {
     std::set<std::pair<int, int>> withEntry = kSpecialPairs;
     for (const Entry& e : PlainEntries()) withEntry.insert({e.level, e.n});
-    RecordingHost host;
+    forms::HeadlessHost host;
     frmBrisko f{host};
     f.Form_Load();
     std::set<std::pair<int, int>> placed;

@@ -5,24 +5,16 @@
 #include <QApplication>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "desktop/keymap.h"
-#include "desktop_driver.h"
+#include "script/desktop/desktop_driver.h"
 #include "desktop_fixture.h"
 #include "game/state_dump.h"
 
 namespace {
 
 using brisko::script::DesktopDriver;
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::filesystem::path> Replays() {
     std::vector<std::filesystem::path> v;
@@ -48,9 +40,9 @@ TEST(StrokeFor, TypesTheCharacterTheGameExpects) {
 
 // Plays one replay headless and through the window and compares the ends.
 void PlayBothWays(const std::filesystem::path& file) {
-    const std::string text = Read(file);
-    ASSERT_FALSE(text.empty()) << file;
-    const auto lines = brisko::script::ParseScript(text);
+    const auto read = brisko::script::ReadScript(file.string());
+    ASSERT_TRUE(read && !read->empty()) << file;
+    const auto& lines = *read;
 
     std::ostringstream headlessOut;
     brisko::script::HeadlessDriver headless;
@@ -72,16 +64,8 @@ void PlayBothWays(const std::filesystem::path& file) {
 
     EXPECT_EQ(desktop.now(), headless.game().clock.now());
     EXPECT_EQ(brisko::StateHash(headless.game()), brisko::StateHash(window.game()));
-    const std::string a = brisko::StateDump(headless.game()), b = brisko::StateDump(window.game());
-    if (a != b) {
-        // Name the first line that differs.
-        std::istringstream sa(a), sb(b);
-        for (std::string la, lb; std::getline(sa, la) && std::getline(sb, lb);)
-            if (la != lb) {
-                ADD_FAILURE() << "headless: " << la << "\ndesktop:  " << lb;
-                break;
-            }
-    }
+    EXPECT_EQ(brisko::StatePicture(headless.game()).firstDifference(brisko::StatePicture(window.game())), "")
+        << "headless -> desktop";
 }
 
 TEST(Replays, EndInTheSameStateThroughTheWindowAsHeadless) {

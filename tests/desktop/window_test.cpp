@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "desktop_fixture.h"
-#include "game/state_dump.h"
 
 namespace {
 
@@ -124,82 +123,6 @@ TEST(WallClock, DrivesTheGameAndSleepsWhenNoTimerRuns) {
     EXPECT_FALSE(w.timerArmed()) << "with no timer running nothing is armed";
     ASSERT_TRUE(w.callGame([&] { f.TimeOn(); }));
     EXPECT_TRUE(w.timerArmed());
-}
-
-// The real-time timer played by hand on a wall clock the test sets.
-struct HandClock : ::testing::Test {
-    qint64 wall = 0;
-    GameWindow w;
-    brisko::frmBrisko& f = w.game();
-    void SetUp() override {
-        w.setWallClockSource([this] { return wall; });
-        w.start();
-    }
-    // Lets the timer wake when it planned to; says whether that was later
-    // than the next tick was due.
-    bool WakeLate() {
-        const bool late = w.plannedWake() > f.clock.nextDue();
-        wall = w.plannedWake();
-        w.wake();
-        return late;
-    }
-};
-
-TEST_F(HandClock, BehindTheTitleCardItSleepsAndThenPlaysEveryTickOnTime) {
-    // The same game with every tick on time.
-    GameWindow punctual;
-    punctual.setWallClockRunning(false);
-    punctual.start();
-
-    ASSERT_TRUE(f.pictitle.Visible);
-    int late = 0;
-    qint64 longest = 0;
-    for (int i = 0; i < 40; ++i) {
-        const qint64 before = wall;
-        late += WakeLate();
-        longest = std::max(longest, wall - before);
-    }
-    EXPECT_GT(late, 0) << "nothing can be seen changing: it sleeps";
-    EXPECT_EQ(longest, 5000) << "five seconds at a time";
-    punctual.game().clock.advanceTo(wall);
-    EXPECT_EQ(brisko::StateHash(f), brisko::StateHash(punctual.game())) << "every tick it slept through was played";
-
-    // NEXT in the middle of a sleep: the ticks up to that moment come first,
-    // then the click; from then on every tick is on time again.
-    ASSERT_GE(w.plannedWake() - wall, 1000);
-    wall += 500;
-    ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));
-    punctual.game().clock.advanceTo(wall);
-    punctual.game().cmdgo_Click();
-    EXPECT_EQ(brisko::StateHash(f), brisko::StateHash(punctual.game()));
-    EXPECT_EQ(w.plannedWake(), f.clock.nextDue());
-}
-
-TEST_F(HandClock, StoppingTheWallClockInASleepPlaysTheTicksUpToThen) {
-    while (w.plannedWake() <= f.clock.nextDue()) WakeLate();
-    wall += 700;
-    w.setWallClockRunning(false);
-    EXPECT_EQ(f.clock.now(), wall);
-    GameWindow punctual;
-    punctual.setWallClockRunning(false);
-    punctual.start();
-    punctual.game().clock.advanceTo(wall);
-    EXPECT_EQ(brisko::StateHash(f), brisko::StateHash(punctual.game()));
-}
-
-TEST_F(HandClock, InPlayEveryTickIsOnTime) {
-    ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));  // the introduction
-    ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));  // level 1
-    ASSERT_FALSE(f.picblue.Visible);
-    for (int i = 0; i < 200; ++i) ASSERT_FALSE(WakeLate()) << "wake " << i;
-    // Dead, and with the bunnies stopped nothing changes until the
-    // countdown ends; the level is not covered, so its end shows on time.
-    ASSERT_TRUE(w.callGame([this] {
-        f.tmrbunnys.setEnabled(false);
-        f.tmrbunnyz.setEnabled(false);
-        f.mnuDie_Click();
-    }));
-    while (f.deathcount > 0) ASSERT_FALSE(WakeLate()) << "countdown " << f.deathcount;
 }
 
 TEST(MessageBox, IsARealModalBoxWhileTheGameWaits) {

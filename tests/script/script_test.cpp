@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "forms/headless_host.h"
 #include "game/state_dump.h"
 
 namespace {
@@ -219,6 +223,37 @@ TEST(ScriptRun, NextNeedsTheButtonAndWaitRunsTheClock) {
     EXPECT_NE(r.output.find("clock 220\n"), std::string::npos) << r.output;
 }
 
+TEST(ScriptFile, IsReadWholeAndAMissingOneIsOneFailure) {
+    const std::string path = ::testing::TempDir() + "brisko_script_test.bsk";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "# a comment\nexpect field pose 1\r\nexpect focus cmdgo\nbogus\n";
+    }
+    const auto lines = ReadScript(path);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 3u) << "the comment is no line to run";
+    EXPECT_EQ((*lines)[0].line, 2);
+    EXPECT_FALSE((*lines)[2].error.empty());
+
+    std::ostringstream out;
+    std::optional<std::uint64_t> hash;
+    const Result r = RunFile(path, out, &hash);
+    EXPECT_EQ(r.passed, 2);
+    EXPECT_EQ(r.failed, 1) << out.str();
+    ASSERT_TRUE(hash);
+    EXPECT_EQ(*hash, brisko::StateHash(HeadlessDriver().game())) << "the lines played change nothing";
+    std::remove(path.c_str());
+
+    std::ostringstream missing;
+    hash.reset();
+    EXPECT_FALSE(ReadScript(path));
+    const Result m = RunFile(path, missing, &hash);
+    EXPECT_EQ(m.failed, 1);
+    EXPECT_EQ(m.passed, 0);
+    EXPECT_FALSE(hash);
+    EXPECT_EQ(missing.str(), path + ": error: cannot open the script\n");
+}
+
 TEST(ScriptRun, FunctionsPrintTheirResult) {
     Outcome r = RunScript("call acornready 0\n");
     EXPECT_EQ(r.result.failed, 0) << r.output;
@@ -226,11 +261,7 @@ TEST(ScriptRun, FunctionsPrintTheirResult) {
 }
 
 struct Keys : ::testing::Test {
-    struct NullHost : forms::Host {
-        void MsgBox(const std::string&, const std::string&) override {}
-        void Quit() override {}
-        void SetWindowSize(float, float) override {}
-    } host;
+    forms::HeadlessHost host;
     brisko::frmBrisko f{host};
     int clicks = 0;
     std::vector<std::int16_t> typed;
@@ -242,17 +273,18 @@ struct Keys : ::testing::Test {
 
 TEST_F(Keys, FocusDecidesWhoGetsTheKey) {
     f.scene.setFocus(&f.cmdgo);
-    for (int k : {54, 27, 112, 32, 13}) DeliverKey(f, static_cast<std::int16_t>(k));
+    using namespace brisko::key;
+    for (std::int16_t k : {kRight, kEsc, kPause, kThrow, kEnter}) DeliverKey(f, k);
     EXPECT_EQ(clicks, 2) << "only space and enter press the button";
     EXPECT_TRUE(typed.empty());
 
     f.scene.setFocus(&f.clicker);
-    for (int k : {54, 32, 13}) DeliverKey(f, static_cast<std::int16_t>(k));
+    for (std::int16_t k : {kRight, kThrow, kEnter}) DeliverKey(f, k);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(typed, (std::vector<std::int16_t>{54, 32, 13}));
+    EXPECT_EQ(typed, (std::vector<std::int16_t>{kRight, kThrow, kEnter}));
 
     f.scene.setFocus(nullptr);
-    DeliverKey(f, 54);
+    DeliverKey(f, kRight);
     EXPECT_EQ(typed.size(), 3u);
 
     PressNext(f);
@@ -294,6 +326,46 @@ TEST(StateDump, CoversTheWholeStateAndItsHashFollowsIt) {
     }
     EXPECT_EQ(brisko::Fnv1a64(""), 0xcbf29ce484222325ULL);
     EXPECT_EQ(brisko::Fnv1a64("a"), 0xaf63dc4c8601ec8cULL);
+}
+
+TEST(StatePicture, NamesTheFirstEntryThatDiffers) {
+    HeadlessDriver d;
+    brisko::frmBrisko& f = d.game();
+    const brisko::StatePicture before(f);
+    ASSERT_NE(before.find("object brisko"), nullptr);
+    EXPECT_EQ(*before.find("clock"), "0");
+    EXPECT_EQ(*before.find("field pose"), "1");
+    EXPECT_EQ(before.firstDifference(brisko::StatePicture(f)), "");
+
+    f.pose = brisko::kDead;
+    f.txtScore.Text = "10";
+    brisko::StatePicture pose(before);
+    const std::string first = pose.firstDifference(brisko::StatePicture(f));
+    EXPECT_EQ(first.rfind("object txtScore: ", 0), 0u) << "objects come before fields in the dump: " << first;
+    EXPECT_TRUE(first.ends_with(" -> " + *brisko::StatePicture(f).find("object txtScore"))) << first;
+    pose.forget("object txtScore");
+    EXPECT_EQ(pose.firstDifference(brisko::StatePicture(f)), "field pose: 1 -> 6");
+    pose.forget("field pose");
+    EXPECT_EQ(pose.firstDifference(brisko::StatePicture(f)), "");
+    EXPECT_EQ(before.firstDifference(brisko::StatePicture("clock 0\n")), "focus: gone");
+}
+
+TEST(StatePicture, TheTimelessDumpLeavesOutOnlyTheMoment) {
+    HeadlessDriver a, b;
+    for (brisko::frmBrisko* f : {&a.game(), &b.game()}) {
+        for (forms::Timer* t : f->clock.timers()) t->setEnabled(false);
+        f->tmrmove.setEnabled(true);
+        f->tmrmove.onTimer = nullptr;
+    }
+    b.game().clock.advanceBy(125);  // tmrmove's due lies 25 ahead in both
+    a.game().clock.advanceBy(25);
+    EXPECT_NE(brisko::StateDump(a.game()), brisko::StateDump(b.game()));
+    EXPECT_EQ(brisko::TimelessDump(a.game()), brisko::TimelessDump(b.game()));
+    EXPECT_NE(
+        brisko::TimelessDump(a.game()).find("timer tmrmove on due +25 interval 50\ntimer tmracorns off interval 25\n"),
+        std::string::npos);
+    b.game().brisko.Left = b.game().brisko.Left + 15;
+    EXPECT_NE(brisko::TimelessDump(a.game()), brisko::TimelessDump(b.game()));
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ namespace {
 
 // The keys of the game, drawn far more often than the rest of the keyboard so
 // that play goes somewhere.
-constexpr std::int16_t kGameKeys[] = {'4', '6', '8', '5', '2', '0', ' ', '6', '4', '0', ' ', 27, 'p', 'P', 13};
+constexpr std::int16_t kGameKeys[] = {key::kLeft,  key::kRight, key::kUp,    key::kDown,   key::kDown2,
+                                      key::kJump,  key::kThrow, key::kRight, key::kLeft,   key::kJump,
+                                      key::kThrow, key::kEsc,   key::kPause, key::kPause2, key::kEnter};
 // Codes beyond one byte: what a 16-bit key code can hold at its ends.
 constexpr std::int16_t kWideKeys[] = {-32768, -255, -1, 256, 300, 1000, 0x2190, 32767};
 
@@ -96,18 +98,12 @@ std::vector<Input> Decode(const std::uint8_t* data, std::size_t size) {
     return out;
 }
 
-struct Game::Host : forms::Host {
-    void MsgBox(const std::string&, const std::string&) override { ++boxes; }
-    void Quit() override { quit = true; }
-    void SetWindowSize(float, float) override {}
-    std::int64_t boxes = 0;
-    bool quit = false;
-};
-
-Game::Game() : host_(std::make_unique<Host>()), f_(std::make_unique<frmBrisko>(*host_)) { f_->Form_Load(); }
+Game::Game() : host_(std::make_unique<forms::HeadlessHost>()), f_(std::make_unique<frmBrisko>(*host_)) {
+    f_->Form_Load();
+}
 Game::~Game() = default;
-std::int64_t Game::boxes() const { return host_->boxes; }
-bool Game::quit() const { return host_->quit; }
+std::int64_t Game::boxes() const { return static_cast<std::int64_t>(host_->boxes.size()); }
+bool Game::quit() const { return host_->quit(); }
 
 void Game::apply(const Input& in) {
     frmBrisko& f = *f_;
@@ -177,12 +173,13 @@ std::vector<std::string> Violations(const frmBrisko& f, bool ticked) {
         if (f.acornframe[i] < 1 || f.acornframe[i] > 4)
             bad("acornframe(" + std::to_string(i) + ") is " + std::to_string(f.acornframe[i]));
         const i16 d = f.acorndir[i];
-        if (d != 0 && d != 3 && d != 5 && d != 7) bad("acorndir(" + std::to_string(i) + ") is " + std::to_string(d));
+        if (d != kNowhere && d != kRight && d != kDown && d != kLeft)
+            bad("acorndir(" + std::to_string(i) + ") is " + std::to_string(d));
     }
-    if (f.pose < 1 || f.pose > 6) bad("pose is " + std::to_string(f.pose));
+    if (f.pose < kFacingRight || f.pose > kDead) bad("pose is " + std::to_string(f.pose));
     if (f.deathcount < 0 || f.deathcount > 50) bad("deathcount is " + std::to_string(f.deathcount));
     if (f.jumpcount < 0 || f.jumpcount > 20) bad("jumpcount is " + std::to_string(f.jumpcount));
-    if (f.movedir != 0 && f.movedir != 1 && f.movedir != 3 && f.movedir != 5 && f.movedir != 7)
+    if (f.movedir != kNowhere && f.movedir != kUp && f.movedir != kRight && f.movedir != kDown && f.movedir != kLeft)
         bad("movedir is " + std::to_string(f.movedir));
     if (f.climbing != 0 && f.climbing != 1) bad("climbing is " + std::to_string(f.climbing));
     const int costumes = f.briskoright.Visible + f.briskoleft.Visible + f.briskojright.Visible + f.briskojleft.Visible +

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/forms.h"
+#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
 
 namespace brisko::soak {
@@ -85,8 +85,7 @@ class Game {
     void apply(const Input& in);
 
   private:
-    struct Host;
-    std::unique_ptr<Host> host_;
+    std::unique_ptr<forms::HeadlessHost> host_;
     std::unique_ptr<frmBrisko> f_;
 };
 

@@ -1,29 +1,27 @@
 // brisko-script --watch: plays one script in the real game window at the speed
 // of the wall clock, so a person can see it. Keys reach the window as key
 // events and NEXT as mouse clicks, at the times the script gives them.
-#include <QAction>
+#include "script/desktop/watch.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
-#include "desktop_driver.h"
+#include "script/desktop/desktop_driver.h"
+
+namespace brisko::script {
 
 int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cout << file << ": error: cannot open the script\n0 passed, 1 failed\n";
+    const auto lines = ReadScript(file);
+    if (!lines) {
+        std::cout << CannotRead(file) << "\n0 passed, 1 failed\n";
         return 1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(brisko::kAppName));
-    brisko::desktop::GameWindow window;
+    desktop::GameWindow window;
     // The script keeps the time: the window's clock moves only when the
     // driver moves it, in step with the wall clock.
     window.setWallClockRunning(false);
@@ -31,9 +29,9 @@ int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds)
     window.show();
     QApplication::processEvents();
 
-    brisko::script::DesktopDriver driver(window, brisko::script::DesktopDriver::Pace::RealTime);
-    brisko::script::Runner runner(driver, std::cout, file);
-    for (const auto& line : brisko::script::ParseScript(text.str())) {
+    DesktopDriver driver(window, DesktopDriver::Pace::RealTime);
+    Runner runner(driver, std::cout, file);
+    for (const auto& line : *lines) {
         if (!window.isVisible()) break;  // closed by the person watching
         runner.run(line);
         QApplication::processEvents();
@@ -49,3 +47,5 @@ int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds)
     std::cout << r.passed << " passed, " << r.failed << " failed\n";
     return r.failed == 0 ? 0 : 1;
 }
+
+}  // namespace brisko::script

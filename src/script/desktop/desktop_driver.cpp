@@ -1,4 +1,4 @@
-#include "desktop_driver.h"
+#include "script/desktop/desktop_driver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,16 +22,16 @@ constexpr std::int64_t kSteps[] = {7, 13, 24, 1, 19, 11, 3, 22, 17, 5};
 KeyStroke StrokeFor(std::int16_t code) {
     if (code >= '0' && code <= '9') return {Qt::Key_0 + (code - '0'), Qt::KeypadModifier, QString(QChar(code))};
     switch (code) {
-        case 32:
+        case key::kThrow:
             return {Qt::Key_Space, Qt::NoModifier, " "};
-        case 27:
-            return {Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))};
-        case 13:
+        case key::kEsc:
+            return {Qt::Key_Escape, Qt::NoModifier, QString(QChar(key::kEsc))};
+        case key::kEnter:
             return {Qt::Key_Return, Qt::NoModifier, "\r"};
-        case 9:
+        case '\t':
             return {Qt::Key_Tab, Qt::NoModifier, "\t"};
-        case 8:
-            return {Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8))};
+        case '\b':
+            return {Qt::Key_Backspace, Qt::NoModifier, QString(QChar('\b'))};
     }
     const QChar c(static_cast<char16_t>(code));
     if (c.isLetter() && code < 128) {

@@ -1,0 +1,100 @@
+// When the game's clock moves on the desktop: the policy that turns wall-clock
+// time into ticks of the game's virtual clock, apart from the window that
+// carries it out. Plain C++ fed a wall-clock source, so it can be played by
+// hand in a test.
+//
+// Wall time counts from start-up on the game clock's scale: the game clock
+// stands at `offset` when the wall clock (re)starts, and wall time runs on
+// from there. Before every entry into the game the game clock is brought up
+// to wall time (catchUp); after it, plan() says when to wake for the next due
+// tick.
+//
+// A covered scene is not woken for every tick: once kQuietWakes wakes in a
+// row changed nothing the player could see and something opaque covers the
+// whole drawing area, the policy sleeps up to kQuietSleepMs at a time and
+// then plays every tick it slept through, in order, exactly as if each had
+// come on time. Anything but a timer wake (a key, a click, a menu command)
+// ends the quiet, and the ticks slept through are played before it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "forms/forms.h"
+
+namespace brisko::desktop {
+
+class ClockPolicy {
+  public:
+    // Milliseconds on a monotonic clock; only differences count.
+    using WallClock = std::function<std::int64_t()>;
+
+    // Quiet wakes in a row before a covered scene may sleep, and the
+    // longest sleep.
+    static constexpr int kQuietWakes = 10;
+    static constexpr std::int64_t kQuietSleepMs = 5000;
+
+    // Reads the system's monotonic clock until told otherwise.
+    explicit ClockPolicy(forms::Clock& clock);
+
+    // Start-up: wall time counts from here.
+    void start();
+    bool started() const { return started_; }
+
+    // Reads wall time from `wall` (the system's monotonic clock when empty);
+    // wall time goes on from the game clock.
+    void setWallClock(WallClock wall);
+
+    // The wall clock drives the game while it runs; stopped, the game clock
+    // moves only when someone moves it. Started again, wall time goes on
+    // from the game clock.
+    void setRunning(bool on);
+    bool running() const { return running_; }
+    // Whether the wall clock drives the game clock now.
+    bool drives() const { return running_ && started_; }
+
+    // Milliseconds of wall time since start-up, on the game clock's scale.
+    std::int64_t wallTime() const;
+
+    // Brings the game clock up to wall time, before an entry into the game:
+    // ticks put off on purpose all happen, each in its turn; a tick that is
+    // late beyond that fires once. Does nothing while the wall clock does not
+    // drive the game.
+    void catchUp();
+
+    // Whether ticks have been put off on purpose and are still to be played.
+    bool sleeping() const { return putOffUntil_ >= 0; }
+
+    // What happened since the last plan: a timer wake that changed something
+    // the player could see (`seen`) or nothing, or the player at work.
+    void woke(bool seen);
+    void playerActed();
+
+    struct Wake {
+        std::int64_t at;  // wall time to wake at
+        std::int64_t in;  // milliseconds from now, never negative
+    };
+    // When to wake next, or nothing when the wall clock does not drive the
+    // game or no timer runs. `covered` says whether something opaque covers
+    // the whole drawing area; it is asked only when the scene may sleep.
+    std::optional<Wake> plan(const std::function<bool()>& covered);
+
+  private:
+    std::int64_t monotonic() const;
+    void restart();
+
+    forms::Clock& clock_;
+    WallClock wall_;
+    std::int64_t origin_ = 0;      // the system's clock at construction
+    std::int64_t wallStart_ = 0;   // monotonic() when wall time last started
+    std::int64_t wallOffset_ = 0;  // the game clock at that moment
+    // Timer wakes in a row that changed nothing the player could see, and
+    // the wall time up to which ticks were put off on purpose (-1: none).
+    int quietWakes_ = 0;
+    std::int64_t putOffUntil_ = -1;
+    bool started_ = false;
+    bool running_ = true;
+};
+
+}  // namespace brisko::desktop
