@@ -25,9 +25,10 @@ using forms::SceneObject;
 namespace {
 
 // The caption, the menu bar and the border take this much of the window's
-// outer size; the rest is the drawing area.
+// outer size; the rest is the drawing area: 8900 x 8100 twips (593 x 540
+// pixels), so the NEXT button, whose bottom edge is at 8055, shows whole.
 constexpr float kFrameWidthTwips = 100;
-constexpr float kFrameHeightTwips = 700;
+constexpr float kFrameHeightTwips = 600;
 constexpr int kLargestArea = 4096;
 // After this many timer wakes in a row that changed nothing on screen, while
 // something opaque covers the whole drawing area, the window wakes at most

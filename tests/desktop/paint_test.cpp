@@ -73,7 +73,7 @@ struct Painted : brisko::desktop::testing::Started {
 
 TEST_F(Painted, TitleCardCoversTheWindowWithNextInFront) {
     const QImage img = Shot();
-    ASSERT_EQ(img.size(), QSize(593, 533));
+    ASSERT_EQ(img.size(), QSize(593, 540));
     const QRect next = Px(f.cmdgo);
     for (int y = 0; y < img.height(); y += 3)
         for (int x = 0; x < img.width(); x += 3)
