@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -270,6 +271,17 @@ void GameWindow::closeEvent(QCloseEvent* event) {
     // the handler that opened it returns and the program can end.
     for (QMessageBox* box : findChildren<QMessageBox*>()) box->reject();
     event->accept();
+}
+
+void GameWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The window asks for the keyboard when it first shows, so the keys and
+    // the menu shortcuts work at once, also where no window manager hands
+    // the focus to a new window.
+    if (!shown_ && !event->spontaneous()) {
+        shown_ = true;
+        activateWindow();
+    }
 }
 
 // ---- Keys and clicks -------------------------------------------------------
