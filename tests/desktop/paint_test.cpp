@@ -178,6 +178,44 @@ TEST_F(Started, ShowsTheBuiltInTitleCardAtStartUp) {
     EXPECT_FALSE(w.windowIcon().isNull());
 }
 
+// The read-outs in the game's own fonts, on a plain and on a twice-dense
+// screen: the digits' ink leaves as much room above as below, give or take
+// one screen pixel.
+TEST_F(Started, ReadOutDigitsSitInTheMiddleOfTheirFields) {
+    Do([this] {
+        f.pictitle.Visible = false;
+        f.cmdgo.Visible = false;  // in play it is gone; here it would hide half the fields
+        f.txtnuts.Text = "69";
+        f.txtlives.Text = " 5";
+        f.txtScore.Text = "75135";
+        for (SceneObject* o : {&f.txtnuts, &f.txtlives, &f.txtScore, &f.txtLevel}) o->Visible = true;
+    });
+    for (const int scale : {1, 2}) {
+        QImage img(w.view().size() * scale, QImage::Format_RGB32);
+        img.setDevicePixelRatio(scale);
+        w.view().render(&img);
+        img.setDevicePixelRatio(1);
+        for (const SceneObject* box : {&f.txtnuts, &f.txtlives, &f.txtScore, &f.txtLevel}) {
+            const QRect field(Px(*box).topLeft() * scale, Px(*box).size() * scale);
+            // Only the digits are this dark; the field's frame is a light grey.
+            const QRect inside = field.adjusted(3 * scale, 3 * scale, -3 * scale, -3 * scale);
+            int first = -1, last = -1;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    if (At(img, {x, y}).lightness() < 100) {
+                        if (first < 0) first = y;
+                        last = y;
+                        break;
+                    }
+            ASSERT_GE(first, 0) << box->name() << " shows no digits at " << scale << "x";
+            const int above = first - field.top(), below = field.bottom() - last;
+            EXPECT_LE(std::abs(above - below), scale) << box->name() << " at " << scale << "x: " << above
+                                                      << " pixels above the digits, " << below << " below";
+            EXPECT_GE(last - first + 1, field.height() / 3) << "digits of a readable size";
+        }
+    }
+}
+
 TEST(Geometry, TwipsBecomePixelsAtFifteenToOne) {
     EXPECT_EQ(PixelRect({3000, 3000, 675, 720}), QRect(200, 200, 45, 48));
     EXPECT_EQ(PixelRect({8800, -2000, 100, 12000}), QRect(586, -134, 7, 800)) << "edges floor, sizes round up";
