@@ -313,18 +313,34 @@ def end_picture(n):
 
 
 def photo():
-    """The window's background picture: a snapshot of a squirrel on a branch."""
-    sq = sprite('briskoright')
-    pal = dict(sq.pal, b1='#9ccff0', b2='#c4e4f8', lf='#5aa840', lf2='#3a7e2c', br='#6a4424', br2='#8a5a30', fr='#f4f0e6')
-    g = Grid(45, 46, pal, 'b1')
-    dither_bands(g, 0, 30, ['b2', 'b1'])
-    g.paint(union(circ(40, 4, 8), circ(30, 0, 6), circ(4, 2, 5)), 'lf')
-    g.paint(union(circ(41, 7, 3), circ(29, 3, 2), circ(3, 5, 2)), 'lf2')
-    g.paint(rect(0, 39, 44, 45), 'br')
-    g.paint(rect(0, 40, 44, 40), 'br2')
-    g.blit(sq, 0, -5)
-    g.paint(union(rect(0, 0, 44, 0), rect(0, 45, 44, 45), rect(0, 0, 0, 45), rect(44, 0, 44, 45)), 'fr')
-    return g.image(1).convert('RGB')
+    """The window's background picture: a snapshot of Brisko on a branch.  The window's
+    left wall and ceiling lie over its first seven columns and rows, so the print, with
+    its white border, fills the 38 x 39 pixels from (7, 7) that show.  Brisko is the
+    sprite of the game made smaller, as a camera would see him."""
+    from PIL import Image
+
+    W, H, EDGE = 45, 46, 7
+    pal = dict(b1='#9ccff0', b2='#c4e4f8', lf='#5aa840', lf2='#3a7e2c', br='#6a4424', br2='#8a5a30',
+               fr='#f4f0e6', bk='#000000')
+    g = Grid(W, H, pal, 'bk')
+    x0, y0, x1, y1 = EDGE, EDGE, W - 1, H - 1
+    print_area = g.paint(rect(x0, y0, x1, y1), 'b1')
+    dither_bands(g, y0, y0 + 22, ['b2', 'b1'], x0, x1)
+    g.paint(union(circ(x1 - 1, y0 + 2, 6), circ(x1 - 9, y0, 4)), 'lf', within=print_area)
+    g.paint(union(circ(x1 - 1, y0 + 5, 2.5), circ(x1 - 9, y0 + 2, 1.5)), 'lf2', within=print_area)
+    g.paint(rect(x0, y1 - 5, x1, y1), 'br')
+    g.paint(rect(x0, y1 - 4, x1, y1 - 4), 'br2')
+    img = g.image(1).convert('RGBA')
+    sq = sprite('briskoright').image(1)
+    sq = sq.crop(sq.getbbox())
+    h = 32
+    sq = sq.resize((round(sq.width * h / sq.height), h), Image.LANCZOS)
+    # feet on the branch, in the middle of the print
+    img.alpha_composite(sq, ((x0 + x1 + 1 - sq.width) // 2, y1 - 5 - h + 1))
+    frame = Grid(W, H, pal)
+    frame.paint(union(rect(x0, y0, x1, y0), rect(x0, y1, x1, y1), rect(x0, y0, x0, y1), rect(x1, y0, x1, y1)), 'fr')
+    img.alpha_composite(frame.image(1))
+    return img.convert('RGB')
 
 
 SCENES = {
