@@ -197,25 +197,27 @@ def intro():
 
 
 def picempty():
-    # Shown at (32, 40) in the window, so only its left 560 pixels or so are seen:
-    # the caption card stays well inside that.
+    # Shown at (32, 40) on the blue cover of the interlude, so the window cuts it off
+    # 561 pixels in.  The scene keeps to the left 528 pixels and the rest is the
+    # cover's own blue: the page stands on the cover with the same margin either side.
     W, H = 598, 369
+    SHOWN = 528 // SCALE
     pal = dict(wall='#e8d4b0', wall2='#dcc49c', sh='#8a5a2a', shd='#5a3612', shl='#b07a40', fl='#9a6a3c', fl2='#845a30',
-               dust='#c8b088', pan='#fff6dc', panr='#6a3a10')
+               dust='#c8b088', pan='#fff6dc', panr='#6a3a10', cover='#0000ff')
     g = grid_for(W, H, pal, 'wall')
-    for x in range(0, g.w, 12):
+    for x in range(0, SHOWN, 12):
         g.paint(rect(x, 0, x + 5, 100), 'wall2')
     # the pantry shelf, bare but for the rings the cans left in the dust
-    g.part(rect(3, 18, 84, 21), 'sh', outline='shd')
-    g.paint(rect(3, 18, 84, 18), 'shl')
-    for x in (12, 28, 44, 60, 76):
+    g.part(rect(3, 18, 80, 21), 'sh', outline='shd')
+    g.paint(rect(3, 18, 80, 18), 'shl')
+    for x in (12, 27, 42, 57, 72):
         g.paint(ell(x, 17, 5, 1.2), 'dust')
     g.part(rect(8, 22, 10, 27), 'shd', outline=None)
-    g.part(rect(77, 22, 79, 27), 'shd', outline=None)
+    g.part(rect(73, 22, 75, 27), 'shd', outline=None)
     g.paint(rect(0, 101, g.w - 1, g.h - 1), 'fl')
     for y in range(104, g.h, 6):
         g.paint(rect(0, y, g.w - 1, y), 'fl2')
-    r = brisko(g, 46, 114, mood='sad', right='hold', left='rest', right_can=(150, True), k=0.85, can_size=1.1)
+    r = brisko(g, 43, 114, mood='sad', right='hold', left='rest', right_can=(150, True), k=0.85, can_size=1.1)
     tear(g, *[int(v) for v in r.P(-7, -65)])
     # the last drop falling out of the can, and a shake of the can
     x, y = r.P(-10, -30)
@@ -223,14 +225,15 @@ def picempty():
     for (a, b, c, d) in ((-27, -52, -30, -55), (-28, -46, -32, -46), (-5, -52, -2, -55)):
         g.paint(r.Cap(a, b, c, d, 0.5), 'shd')
     # caption card
-    g.part(rect(91, 8, 181, 114), 'pan', outline='panr', thick=2)
+    g.part(rect(88, 8, 170, 114), 'pan', outline='panr', thick=2)
+    g.paint(rect(SHOWN, 0, g.w - 1, g.h - 1), 'cover')
     img = finish(g, W, H)
     ink = '#3a1c0a'
-    text(img, (409, 36), 'Oh no!', font('poster', 34), '#a01010', 'ma')
+    text(img, (387, 36), 'Oh no!', font('poster', 34), '#a01010', 'ma')
     msg = ('The Evil Bunny King has taken all of Brisko\'s beverages. '
            'Without them Brisko will slowly lose his power, '
            'and he is more prone to the blinking square.')
-    block(img, (290, 84, 528, 330), msg, font('serif-bold', 22), ink, leading=1.22)
+    block(img, (276, 84, 498, 330), msg, font('serif-bold', 22), ink, leading=1.22)
     return img
 
 
