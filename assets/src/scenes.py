@@ -129,30 +129,55 @@ def sprite(name):
 
 
 # --- the pictures -------------------------------------------------------------------------
+# The keys, taught on the title card: what to press, then what it does.  A key added to
+# the game goes into this list; the line is set smaller if it would not fit otherwise.
+KEYS = [('Arrows or keypad', 'walk and climb'), ('0', 'jump'), ('Space', 'throw an acorn'), ('P', 'pause')]
+
+
+def key_line(img, cx, y, width, key_ink, action_ink, shadow):
+    """The KEYS in one line centred on cx, as large as fits in width (16 to 12 pixels)."""
+    pieces = []
+    for i, (key, action) in enumerate(KEYS):
+        if i:
+            pieces.append(('  \u00b7  ', action_ink))
+        pieces += [(key + ': ', key_ink), (action, action_ink)]
+    size = 16
+    while size > 12 and sum(font('serif-bold', size).getlength(t) for t, _ in pieces) > width:
+        size -= 1
+    fnt = font('serif-bold', size)
+    x = cx - sum(fnt.getlength(t) for t, _ in pieces) / 2
+    for t, ink in pieces:
+        text(img, (x, y), t, fnt, ink, 'la', shadow=shadow, ow=0)
+        x += fnt.getlength(t)
+
+
 def pictitle():
+    # The window shows the upper-left 593 x 540 pixels, with the NEXT button over the
+    # middle of the bottom 52: the title, Brisko and the keys keep above it.
     W, H = 839, 624
     pal = dict(bk='#000000', g1='#120804', g2='#1e0e06', g3='#2a1408', st='#f2c14e', sd='#8a6a20')
     g = grid_for(W, H, pal, 'bk')
     # a warm glow behind Brisko
     for r, k in ((80, 'g1'), (66, 'g2'), (52, 'g3')):
-        g.paint(circ(56, 98, r), k)
+        g.paint(circ(56, 92, r), k)
     # a few stars and acorns in the dark
-    for (x, y) in ((150, 14), (186, 44), (120, 150), (192, 150), (12, 16), (230, 30), (262, 120), (240, 180),
+    for (x, y) in ((150, 14), (186, 44), (124, 134), (190, 134), (12, 16), (230, 30), (262, 120), (240, 180),
                    (30, 190), (275, 200), (110, 196)):
         g.px([(x, y)], 'st')
         g.px([(x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)], 'sd')
     acorn = sprite('acorn')
-    for i, (x, y) in enumerate(((172, 150), (222, 92), (255, 56), (214, 180))):
+    for i, (x, y) in enumerate(((172, 125), (222, 92), (255, 56), (214, 180))):
         a = acorn
         for _ in range(i):
             a = a.turned()
         g.blit(a, x, y)
-    brisko(g, 62, 156, mood='smile', clothes=True, right='rest', left='wave', k=1.12, tail_side=-1, look=0.8)
+    brisko(g, 62, 146, mood='smile', clothes=True, right='rest', left='wave', k=1.05, tail_side=-1, look=0.8)
     img = finish(g, W, H)
     gold, shadow = '#f4c542', '#5a3a08'
     text(img, (300, 30), 'The Adventures of', font('script', 54), gold, 'ma', shadow=shadow, ow=2)
-    text(img, (432, 156), 'Brisko', font('script', 116), '#ffd866', 'ma', shadow='#6a3a08', ow=3)
-    text(img, (436, 300), 'the Squirrel', font('script', 62), gold, 'ma', shadow=shadow, ow=2)
+    text(img, (432, 150), 'Brisko', font('script', 116), '#ffd866', 'ma', shadow='#6a3a08', ow=3)
+    text(img, (436, 292), 'the Squirrel', font('script', 62), gold, 'ma', shadow=shadow, ow=2)
+    key_line(img, 296, 452, 570, '#fff3c4', gold, '#3a2404')
     return img
 
 
