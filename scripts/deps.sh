@@ -4,7 +4,8 @@
 
 BRISKO_PACKAGES=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                  qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core
-                 dpkg-dev desktop-file-utils file python3)
+                 dpkg-dev desktop-file-utils file python3 appstream lintian man-db
+                 xvfb xdotool x11-utils)
 
 brisko_install_missing() {
     local missing=() p

@@ -77,6 +77,19 @@ int main(int argc, char** argv) {
     s.key(' ');
     s.wait(100);
     ok &= s.shoot("level1.png");
+    s.key('p');
+    ok &= s.shoot("pause.png");
+    s.key('p');
+
+    // The interludes: level 2's comes with the story page, the others
+    // with the level's title alone.
+    for (const auto& [level, name] : {std::pair{2, "story.png"}, std::pair{3, "interlude.png"}}) {
+        w.callGame([&, level = level] {
+            w.game().txtLevel.Text = brisko::WriteSigned(level);
+            w.game().delay();
+        });
+        ok &= s.shoot(name);
+    }
 
     s.play(4);
     s.wait(1200);
@@ -94,5 +107,18 @@ int main(int argc, char** argv) {
         w.game().end1.Visible = true;
     });
     ok &= s.shoot("victory.png");
+    s.next();
+    ok &= s.shoot("victory2.png");
+    s.next();
+    ok &= s.shoot("victory3.png");
+
+    // A new game, and its last life lost: game over.
+    s.next();  // the title card
+    s.next();  // the introduction
+    s.next();  // level 1
+    w.callGame([&] { w.game().txtlives.Text = "1"; });
+    w.callGame([&] { w.game().mnuDie_Click(); });
+    s.wait(3000);
+    ok &= s.shoot("gameover.png");
     return ok ? 0 : 1;
 }

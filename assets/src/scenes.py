@@ -129,30 +129,55 @@ def sprite(name):
 
 
 # --- the pictures -------------------------------------------------------------------------
+# The keys, taught on the title card: what to press, then what it does.  A key added to
+# the game goes into this list; the line is set smaller if it would not fit otherwise.
+KEYS = [('Arrows or keypad', 'walk and climb'), ('0', 'jump'), ('Space', 'throw an acorn'), ('P', 'pause')]
+
+
+def key_line(img, cx, y, width, key_ink, action_ink, shadow):
+    """The KEYS in one line centred on cx, as large as fits in width (16 to 12 pixels)."""
+    pieces = []
+    for i, (key, action) in enumerate(KEYS):
+        if i:
+            pieces.append(('  \u00b7  ', action_ink))
+        pieces += [(key + ': ', key_ink), (action, action_ink)]
+    size = 16
+    while size > 12 and sum(font('serif-bold', size).getlength(t) for t, _ in pieces) > width:
+        size -= 1
+    fnt = font('serif-bold', size)
+    x = cx - sum(fnt.getlength(t) for t, _ in pieces) / 2
+    for t, ink in pieces:
+        text(img, (x, y), t, fnt, ink, 'la', shadow=shadow, ow=0)
+        x += fnt.getlength(t)
+
+
 def pictitle():
+    # The window shows the upper-left 593 x 540 pixels, with the NEXT button over the
+    # middle of the bottom 52: the title, Brisko and the keys keep above it.
     W, H = 839, 624
     pal = dict(bk='#000000', g1='#120804', g2='#1e0e06', g3='#2a1408', st='#f2c14e', sd='#8a6a20')
     g = grid_for(W, H, pal, 'bk')
     # a warm glow behind Brisko
     for r, k in ((80, 'g1'), (66, 'g2'), (52, 'g3')):
-        g.paint(circ(56, 98, r), k)
+        g.paint(circ(56, 92, r), k)
     # a few stars and acorns in the dark
-    for (x, y) in ((150, 14), (186, 44), (120, 150), (192, 150), (12, 16), (230, 30), (262, 120), (240, 180),
+    for (x, y) in ((150, 14), (186, 44), (124, 134), (190, 134), (12, 16), (230, 30), (262, 120), (240, 180),
                    (30, 190), (275, 200), (110, 196)):
         g.px([(x, y)], 'st')
         g.px([(x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)], 'sd')
     acorn = sprite('acorn')
-    for i, (x, y) in enumerate(((172, 150), (222, 92), (255, 56), (214, 180))):
+    for i, (x, y) in enumerate(((172, 125), (222, 92), (255, 56), (214, 180))):
         a = acorn
         for _ in range(i):
             a = a.turned()
         g.blit(a, x, y)
-    brisko(g, 62, 156, mood='smile', clothes=True, right='rest', left='wave', k=1.12, tail_side=-1, look=0.8)
+    brisko(g, 62, 146, mood='smile', clothes=True, right='rest', left='wave', k=1.05, tail_side=-1, look=0.8)
     img = finish(g, W, H)
     gold, shadow = '#f4c542', '#5a3a08'
     text(img, (300, 30), 'The Adventures of', font('script', 54), gold, 'ma', shadow=shadow, ow=2)
-    text(img, (432, 156), 'Brisko', font('script', 116), '#ffd866', 'ma', shadow='#6a3a08', ow=3)
-    text(img, (436, 300), 'the Squirrel', font('script', 62), gold, 'ma', shadow=shadow, ow=2)
+    text(img, (432, 150), 'Brisko', font('script', 116), '#ffd866', 'ma', shadow='#6a3a08', ow=3)
+    text(img, (436, 292), 'the Squirrel', font('script', 62), gold, 'ma', shadow=shadow, ow=2)
+    key_line(img, 296, 452, 570, '#fff3c4', gold, '#3a2404')
     return img
 
 
@@ -197,25 +222,27 @@ def intro():
 
 
 def picempty():
-    # Shown at (32, 40) in the window, so only its left 560 pixels or so are seen:
-    # the caption card stays well inside that.
+    # Shown at (32, 40) on the blue cover of the interlude, so the window cuts it off
+    # 561 pixels in.  The scene keeps to the left 528 pixels and the rest is the
+    # cover's own blue: the page stands on the cover with the same margin either side.
     W, H = 598, 369
+    SHOWN = 528 // SCALE
     pal = dict(wall='#e8d4b0', wall2='#dcc49c', sh='#8a5a2a', shd='#5a3612', shl='#b07a40', fl='#9a6a3c', fl2='#845a30',
-               dust='#c8b088', pan='#fff6dc', panr='#6a3a10')
+               dust='#c8b088', pan='#fff6dc', panr='#6a3a10', cover='#0000ff')
     g = grid_for(W, H, pal, 'wall')
-    for x in range(0, g.w, 12):
+    for x in range(0, SHOWN, 12):
         g.paint(rect(x, 0, x + 5, 100), 'wall2')
     # the pantry shelf, bare but for the rings the cans left in the dust
-    g.part(rect(3, 18, 84, 21), 'sh', outline='shd')
-    g.paint(rect(3, 18, 84, 18), 'shl')
-    for x in (12, 28, 44, 60, 76):
+    g.part(rect(3, 18, 80, 21), 'sh', outline='shd')
+    g.paint(rect(3, 18, 80, 18), 'shl')
+    for x in (12, 27, 42, 57, 72):
         g.paint(ell(x, 17, 5, 1.2), 'dust')
     g.part(rect(8, 22, 10, 27), 'shd', outline=None)
-    g.part(rect(77, 22, 79, 27), 'shd', outline=None)
+    g.part(rect(73, 22, 75, 27), 'shd', outline=None)
     g.paint(rect(0, 101, g.w - 1, g.h - 1), 'fl')
     for y in range(104, g.h, 6):
         g.paint(rect(0, y, g.w - 1, y), 'fl2')
-    r = brisko(g, 46, 114, mood='sad', right='hold', left='rest', right_can=(150, True), k=0.85, can_size=1.1)
+    r = brisko(g, 43, 114, mood='sad', right='hold', left='rest', right_can=(150, True), k=0.85, can_size=1.1)
     tear(g, *[int(v) for v in r.P(-7, -65)])
     # the last drop falling out of the can, and a shake of the can
     x, y = r.P(-10, -30)
@@ -223,14 +250,15 @@ def picempty():
     for (a, b, c, d) in ((-27, -52, -30, -55), (-28, -46, -32, -46), (-5, -52, -2, -55)):
         g.paint(r.Cap(a, b, c, d, 0.5), 'shd')
     # caption card
-    g.part(rect(91, 8, 181, 114), 'pan', outline='panr', thick=2)
+    g.part(rect(88, 8, 170, 114), 'pan', outline='panr', thick=2)
+    g.paint(rect(SHOWN, 0, g.w - 1, g.h - 1), 'cover')
     img = finish(g, W, H)
     ink = '#3a1c0a'
-    text(img, (409, 36), 'Oh no!', font('poster', 34), '#a01010', 'ma')
+    text(img, (387, 36), 'Oh no!', font('poster', 34), '#a01010', 'ma')
     msg = ('The Evil Bunny King has taken all of Brisko\'s beverages. '
            'Without them Brisko will slowly lose his power, '
            'and he is more prone to the blinking square.')
-    block(img, (290, 84, 528, 330), msg, font('serif-bold', 22), ink, leading=1.22)
+    block(img, (276, 84, 498, 330), msg, font('serif-bold', 22), ink, leading=1.22)
     return img
 
 
@@ -313,18 +341,34 @@ def end_picture(n):
 
 
 def photo():
-    """The window's background picture: a snapshot of a squirrel on a branch."""
-    sq = sprite('briskoright')
-    pal = dict(sq.pal, b1='#9ccff0', b2='#c4e4f8', lf='#5aa840', lf2='#3a7e2c', br='#6a4424', br2='#8a5a30', fr='#f4f0e6')
-    g = Grid(45, 46, pal, 'b1')
-    dither_bands(g, 0, 30, ['b2', 'b1'])
-    g.paint(union(circ(40, 4, 8), circ(30, 0, 6), circ(4, 2, 5)), 'lf')
-    g.paint(union(circ(41, 7, 3), circ(29, 3, 2), circ(3, 5, 2)), 'lf2')
-    g.paint(rect(0, 39, 44, 45), 'br')
-    g.paint(rect(0, 40, 44, 40), 'br2')
-    g.blit(sq, 0, -5)
-    g.paint(union(rect(0, 0, 44, 0), rect(0, 45, 44, 45), rect(0, 0, 0, 45), rect(44, 0, 44, 45)), 'fr')
-    return g.image(1).convert('RGB')
+    """The window's background picture: a snapshot of Brisko on a branch.  The window's
+    left wall and ceiling lie over its first seven columns and rows, so the print, with
+    its white border, fills the 38 x 39 pixels from (7, 7) that show.  Brisko is the
+    sprite of the game made smaller, as a camera would see him."""
+    from PIL import Image
+
+    W, H, EDGE = 45, 46, 7
+    pal = dict(b1='#9ccff0', b2='#c4e4f8', lf='#5aa840', lf2='#3a7e2c', br='#6a4424', br2='#8a5a30',
+               fr='#f4f0e6', bk='#000000')
+    g = Grid(W, H, pal, 'bk')
+    x0, y0, x1, y1 = EDGE, EDGE, W - 1, H - 1
+    print_area = g.paint(rect(x0, y0, x1, y1), 'b1')
+    dither_bands(g, y0, y0 + 22, ['b2', 'b1'], x0, x1)
+    g.paint(union(circ(x1 - 1, y0 + 2, 6), circ(x1 - 9, y0, 4)), 'lf', within=print_area)
+    g.paint(union(circ(x1 - 1, y0 + 5, 2.5), circ(x1 - 9, y0 + 2, 1.5)), 'lf2', within=print_area)
+    g.paint(rect(x0, y1 - 5, x1, y1), 'br')
+    g.paint(rect(x0, y1 - 4, x1, y1 - 4), 'br2')
+    img = g.image(1).convert('RGBA')
+    sq = sprite('briskoright').image(1)
+    sq = sq.crop(sq.getbbox())
+    h = 32
+    sq = sq.resize((round(sq.width * h / sq.height), h), Image.LANCZOS)
+    # feet on the branch, in the middle of the print
+    img.alpha_composite(sq, ((x0 + x1 + 1 - sq.width) // 2, y1 - 5 - h + 1))
+    frame = Grid(W, H, pal)
+    frame.paint(union(rect(x0, y0, x1, y0), rect(x0, y1, x1, y1), rect(x0, y0, x0, y1), rect(x1, y0, x1, y1)), 'fr')
+    img.alpha_composite(frame.image(1))
+    return img.convert('RGB')
 
 
 SCENES = {

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -25,9 +26,10 @@ using forms::SceneObject;
 namespace {
 
 // The caption, the menu bar and the border take this much of the window's
-// outer size; the rest is the drawing area.
+// outer size; the rest is the drawing area: 8900 x 8100 twips (593 x 540
+// pixels), so the NEXT button, whose bottom edge is at 8055, shows whole.
 constexpr float kFrameWidthTwips = 100;
-constexpr float kFrameHeightTwips = 700;
+constexpr float kFrameHeightTwips = 600;
 constexpr int kLargestArea = 4096;
 
 int AreaPixels(float outerTwips, float frameTwips) {
@@ -235,6 +237,17 @@ void GameWindow::closeEvent(QCloseEvent* event) {
     // the handler that opened it returns and the program can end.
     for (QMessageBox* box : findChildren<QMessageBox*>()) box->reject();
     event->accept();
+}
+
+void GameWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The window asks for the keyboard when it first shows, so the keys and
+    // the menu shortcuts work at once, also where no window manager hands
+    // the focus to a new window.
+    if (!shown_ && !event->spontaneous()) {
+        shown_ = true;
+        activateWindow();
+    }
 }
 
 // ---- Keys and clicks -------------------------------------------------------

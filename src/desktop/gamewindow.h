@@ -89,6 +89,7 @@ class GameWindow : public QMainWindow, public forms::Host {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab is a character like any other: it does not move Qt's focus.
     bool focusNextPrevChild(bool) override { return false; }
@@ -109,6 +110,7 @@ class GameWindow : public QMainWindow, public forms::Host {
     QTimer timer_;
     qint64 plannedWake_ = -1;
     bool quit_ = false;
+    bool shown_ = false;
     int depth_ = 0;
     std::uint64_t menuVersion_ = 0;
     std::vector<std::pair<forms::MenuItem*, QAction*>> actions_;

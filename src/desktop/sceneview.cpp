@@ -1,5 +1,6 @@
 #include "desktop/sceneview.h"
 
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -265,10 +266,18 @@ void SceneView::paintTextBox(QPainter& p, const SceneObject& o, const QRect& r) 
     const int margin = frame.lineWidth + 1;
     p.save();
     p.setClipRect(r.adjusted(margin, margin, -margin, -margin), Qt::IntersectClip);
-    p.setFont(GameFont(o.font));
+    const QFont font = GameFont(o.font);
+    p.setFont(font);
     p.setPen(Colour(o.foreColor));
-    p.drawText(r.adjusted(margin + 1, margin, -margin - 1, -margin), Qt::AlignVCenter | Horizontal(o),
-               QString::fromStdString(o.Text.str()));
+    // The digits sit in the middle of the field: the band from the baseline
+    // up to the height of a capital is centred, whatever room the font keeps
+    // below its baseline. The baseline falls on a whole device pixel.
+    const QFontMetricsF metrics(font, this);
+    const QRectF inner = QRectF(r).adjusted(margin + 1, margin, -margin - 1, -margin);
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const qreal baseline = std::round((inner.top() + (inner.height() + metrics.capHeight()) / 2) * dpr) / dpr;
+    p.drawText(QRectF(inner.left(), baseline - metrics.ascent(), inner.width(), metrics.height()),
+               Qt::AlignTop | Horizontal(o), QString::fromStdString(o.Text.str()));
     p.restore();
 }
 

@@ -73,7 +73,7 @@ struct Painted : brisko::desktop::testing::Started {
 
 TEST_F(Painted, TitleCardCoversTheWindowWithNextInFront) {
     const QImage img = Shot();
-    ASSERT_EQ(img.size(), QSize(593, 533));
+    ASSERT_EQ(img.size(), QSize(593, 540));
     const QRect next = Px(f.cmdgo);
     for (int y = 0; y < img.height(); y += 3)
         for (int x = 0; x < img.width(); x += 3)
@@ -176,6 +176,44 @@ TEST_F(Started, ShowsTheBuiltInTitleCardAtStartUp) {
     for (QPoint p : {QPoint(0, 0), QPoint(100, 100), QPoint(300, 200), QPoint(592, 400)})
         EXPECT_EQ(At(img, p), At(title, p));
     EXPECT_FALSE(w.windowIcon().isNull());
+}
+
+// The read-outs in the game's own fonts, on a plain and on a twice-dense
+// screen: the digits' ink leaves as much room above as below, give or take
+// one screen pixel.
+TEST_F(Started, ReadOutDigitsSitInTheMiddleOfTheirFields) {
+    Do([this] {
+        f.pictitle.Visible = false;
+        f.cmdgo.Visible = false;  // in play it is gone; here it would hide half the fields
+        f.txtnuts.Text = "69";
+        f.txtlives.Text = " 5";
+        f.txtScore.Text = "75135";
+        for (SceneObject* o : {&f.txtnuts, &f.txtlives, &f.txtScore, &f.txtLevel}) o->Visible = true;
+    });
+    for (const int scale : {1, 2}) {
+        QImage img(w.view().size() * scale, QImage::Format_RGB32);
+        img.setDevicePixelRatio(scale);
+        w.view().render(&img);
+        img.setDevicePixelRatio(1);
+        for (const SceneObject* box : {&f.txtnuts, &f.txtlives, &f.txtScore, &f.txtLevel}) {
+            const QRect field(Px(*box).topLeft() * scale, Px(*box).size() * scale);
+            // Only the digits are this dark; the field's frame is a light grey.
+            const QRect inside = field.adjusted(3 * scale, 3 * scale, -3 * scale, -3 * scale);
+            int first = -1, last = -1;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    if (At(img, {x, y}).lightness() < 100) {
+                        if (first < 0) first = y;
+                        last = y;
+                        break;
+                    }
+            ASSERT_GE(first, 0) << box->name() << " shows no digits at " << scale << "x";
+            const int above = first - field.top(), below = field.bottom() - last;
+            EXPECT_LE(std::abs(above - below), scale) << box->name() << " at " << scale << "x: " << above
+                                                      << " pixels above the digits, " << below << " below";
+            EXPECT_GE(last - first + 1, field.height() / 3) << "digits of a readable size";
+        }
+    }
 }
 
 TEST(Geometry, TwipsBecomePixelsAtFifteenToOne) {

@@ -18,17 +18,26 @@ using brisko::desktop::testing::Started;
 
 TEST_F(Started, IsAFixedWindowWithTheGameCaption) {
     EXPECT_EQ(w.windowTitle(), " The Adventures of Brisko the Squirrel...");
-    EXPECT_EQ(w.view().size(), QSize(593, 533)) << "8900 x 8000 twips of drawing area";
+    EXPECT_EQ(w.view().size(), QSize(593, 540)) << "8900 x 8100 twips of drawing area";
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "the player cannot resize it";
-    EXPECT_EQ(w.size().height(), 533 + w.menuBar()->height());
+    EXPECT_EQ(w.size().height(), 540 + w.menuBar()->height());
 
     w.SetWindowSize(9600, 9000);
-    EXPECT_EQ(w.view().size(), QSize(633, 553));
+    EXPECT_EQ(w.view().size(), QSize(633, 560));
     w.SetWindowSize(std::numeric_limits<float>::quiet_NaN(), 9000);
     w.SetWindowSize(-1e9f, 1e30f);
     EXPECT_EQ(w.view().size().width() >= 1 && w.view().size().width() <= 4096, true) << "absurd sizes stay sane";
+}
+
+TEST_F(Started, NextButtonAndReadOutsShowWhole) {
+    const QRect area(QPoint(0, 0), w.view().size());
+    for (const forms::SceneObject* o : {&f.cmdgo, &f.txtnuts, &f.txtlives, &f.txtScore, &f.txtLevel, &f.lblnuts,
+                                        &f.lbllives, &f.lblScore, &f.lblLevel})
+        EXPECT_TRUE(area.contains(brisko::desktop::testing::Px(*o)))
+            << o->name() << " at " << brisko::desktop::testing::Px(*o).bottom() << " is cut off by the bottom edge "
+            << area.bottom();
 }
 
 // One menu as the player sees it: captions with access keys, shortcuts,
