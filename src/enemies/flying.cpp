@@ -56,8 +56,7 @@ void frmBrisko::MoveBunnyz(i16 num, i16 direction, i16 distance) {
         }
     }
 
-    if (direction == kBunnyLeft) z.Left = z.Left - static_cast<float>(distance);
-    if (direction == kBunnyRight) z.Left = z.Left + static_cast<float>(distance);
+    StepBunny(z, direction, distance);
 }
 
 // Only walls turn a flying bunny; a turn always folds the wings.

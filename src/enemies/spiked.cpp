@@ -92,6 +92,11 @@ void frmBrisko::Movebunnys(i16 num, i16 direction, i16 distance) {
         b.Top = b.Top + 50.0f;
         return;
     }
+    StepBunny(b, direction, distance);
+}
+
+// The sideways step of either kind of bunny; any other code takes none.
+void frmBrisko::StepBunny(SceneObject& b, i16 direction, i16 distance) {
     if (direction == kBunnyLeft) b.Left = b.Left - static_cast<float>(distance);
     if (direction == kBunnyRight) b.Left = b.Left + static_cast<float>(distance);
 }

@@ -181,8 +181,10 @@ class frmBrisko {
     void KillFlyingBunny(int k);
     void SpendAcorn(int j);
 
-    // The boss's own step, taken in every pass of tmrbunnys_Timer.
+    // The boss's own step, taken in every pass of tmrbunnys_Timer, and the
+    // sideways step of every bunny.
     void StepBoss();
+    void StepBunny(SceneObject& b, i16 direction, i16 distance);
 
     // The movement tick checks each acorn against the platforms once for
     // every bunny. A check can only send the acorn to the hit line, so

@@ -5,6 +5,21 @@
 
 namespace brisko {
 
+namespace {
+
+// Members first..last of a family to Top and Left `at`, each followed by
+// whatever else the member needs.
+template <class Then>
+void Park(Family<SceneObject>& family, int first, int last, float at, Then then) {
+    for (int i = first; i <= last; ++i) {
+        family[i].Top = at;
+        family[i].Left = at;
+        then(i);
+    }
+}
+
+}  // namespace
+
 void frmBrisko::Form_Load() {
     lblPause.Top = 2500;
     lblPause.Left = 1900;
@@ -81,40 +96,20 @@ void frmBrisko::hideall() {
     jumpcount = 0;
     pose = kFacingRight;
 
-    for (int i = 4; i <= platmax; ++i) {
-        plat[i].Top = -5000;
-        plat[i].Left = -5000;
-        plat[i].Visible = true;
-    }
-    for (int i = 0; i <= ladmax; ++i) {
-        lad[i].Top = -6000;
-        lad[i].Left = -6000;
-    }
-    for (int i = 0; i <= bunnyzmax; ++i) {
-        bunnyz[i].Top = -7000;
-        bunnyz[i].Left = -7000;
+    // Each family to its parking place; the level's own platforms (4 and up)
+    // and the switches shown, every bunny alive and walking left.
+    Park(plat, 4, platmax, -5000, [this](int i) { plat[i].Visible = true; });
+    Park(lad, 0, ladmax, -6000, [](int) {});
+    Park(bunnyz, 0, bunnyzmax, -7000, [this](int i) {
         bunnyzleft[i].Visible = true;
-        bunnyzright[i].Visible = false;
-        bunnyzfleft[i].Visible = false;
-        bunnyzfright[i].Visible = false;
-        bunnyzdead[i].Visible = false;
-    }
-    for (int i = 0; i <= bunnysmax; ++i) {
-        bunnys[i].Top = -8000;
-        bunnys[i].Left = -8000;
+        for (SceneObject* c : {&bunnyzright[i], &bunnyzfleft[i], &bunnyzfright[i], &bunnyzdead[i]}) c->Visible = false;
+    });
+    Park(bunnys, 0, bunnysmax, -8000, [this](int i) {
         bunnysleft[i].Visible = true;
-        bunnysright[i].Visible = false;
-        bunnysdead[i].Visible = false;
-    }
-    for (int i = 0; i <= madmax; ++i) {
-        mad[i].Top = -9000;
-        mad[i].Left = -9000;
-    }
-    for (int i = 0; i <= switchmax; ++i) {
-        switch_[i].Top = -9000;
-        switch_[i].Left = -9000;
-        switch_[i].Visible = true;
-    }
+        for (SceneObject* c : {&bunnysright[i], &bunnysdead[i]}) c->Visible = false;
+    });
+    Park(mad, 0, madmax, -9000, [](int) {});
+    Park(switch_, 0, switchmax, -9000, [this](int i) { switch_[i].Visible = true; });
 }
 
 }  // namespace brisko

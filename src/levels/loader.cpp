@@ -7,24 +7,13 @@
 namespace brisko {
 namespace {
 
+// The families a placement can name, in the order of levels::Piece.
+constexpr Family<SceneObject> frmBrisko::*kFamilies[] = {&frmBrisko::plat,   &frmBrisko::lad,    &frmBrisko::mad,
+                                                         &frmBrisko::bunnys, &frmBrisko::bunnyz, &frmBrisko::switch_};
+
 SceneObject& Target(frmBrisko& f, const levels::Placement& p) {
-    switch (p.piece) {
-        case levels::Piece::Plat:
-            return f.plat[p.index];
-        case levels::Piece::Lad:
-            return f.lad[p.index];
-        case levels::Piece::Mad:
-            return f.mad[p.index];
-        case levels::Piece::Bunnys:
-            return f.bunnys[p.index];
-        case levels::Piece::Bunnyz:
-            return f.bunnyz[p.index];
-        case levels::Piece::Switch:
-            return f.switch_[p.index];
-        case levels::Piece::Brisko:
-            break;
-    }
-    return f.brisko;
+    if (p.piece == levels::Piece::Brisko) return f.brisko;
+    return (f.*kFamilies[static_cast<int>(p.piece)])[p.index];
 }
 
 // Sets exactly the listed properties of every placed object.
