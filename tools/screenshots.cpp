@@ -22,8 +22,8 @@ struct Shooter {
         for (int t = 0; t < ms; t += 5) w.advanceTo(now += 5);
         QApplication::processEvents();
     }
-    void key(char c) {
-        w.callGame([&] { w.game().clicker_KeyPress(static_cast<brisko::i16>(c)); });
+    void key(brisko::i16 c) {
+        w.callGame([&] { w.game().clicker_KeyPress(c); });
     }
     void next() {
         w.callGame([&] { w.game().cmdgo_Click(); });
@@ -69,12 +69,12 @@ int main(int argc, char** argv) {
     s.next();
     s.wait(1500);
     for (int i = 0; i < 6; ++i) {
-        s.key('4');
+        s.key(brisko::key::kLeft);
         s.wait(60);
     }
-    s.key('0');
+    s.key(brisko::key::kJump);
     s.wait(300);
-    s.key(' ');
+    s.key(brisko::key::kThrow);
     s.wait(100);
     ok &= s.shoot("level1.png");
     s.key('p');
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
     s.play(12);
     s.wait(2600);
-    s.key(' ');
+    s.key(brisko::key::kThrow);
     s.wait(100);
     ok &= s.shoot("boss.png");
 

@@ -15,6 +15,10 @@
 // then plays every tick it slept through, in order, exactly as if each had
 // come on time. Anything but a timer wake (a key, a click, a menu command)
 // ends the quiet, and the ticks slept through are played before it.
+//
+// Another reason for the game clock to stand still joins drives(): while it
+// holds, nothing is caught up and no wake is planned; when it ends, wall time
+// goes on from the game clock, as setRunning(true) does.
 #pragma once
 
 #include <cstdint>

@@ -104,6 +104,7 @@ class HeadlessDriver : public Driver {
     HeadlessDriver();
     ~HeadlessDriver() override;
     frmBrisko& game() override { return *game_; }
+    const frmBrisko& game() const { return *game_; }
     void next() override;
     void key(std::int16_t code) override;
     void menu(forms::MenuItem& item) override;

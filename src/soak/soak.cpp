@@ -98,15 +98,8 @@ std::vector<Input> Decode(const std::uint8_t* data, std::size_t size) {
     return out;
 }
 
-Game::Game() : host_(std::make_unique<forms::HeadlessHost>()), f_(std::make_unique<frmBrisko>(*host_)) {
-    f_->Form_Load();
-}
-Game::~Game() = default;
-std::int64_t Game::boxes() const { return static_cast<std::int64_t>(host_->boxes.size()); }
-bool Game::quit() const { return host_->quit(); }
-
 void Game::apply(const Input& in) {
-    frmBrisko& f = *f_;
+    frmBrisko& f = d_.game();
     switch (in.kind) {
         case Kind::Key:
             script::DeliverKey(f, static_cast<std::int16_t>(in.value));

@@ -10,13 +10,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "forms/headless_host.h"
 #include "game/frmBrisko.h"
+#include "script/script.h"
 
 namespace brisko::soak {
 
@@ -72,21 +71,19 @@ Input Draw(Prng& rng, const Mix& mix);
 // three bytes; a short tail is ignored.
 std::vector<Input> Decode(const std::uint8_t* data, std::size_t size);
 
-// A started game on a window system that records what it is asked.
+// A started game on a window system that records what it is asked (the
+// scripts' headless driver), and what each input does to it.
 class Game {
   public:
-    Game();
-    ~Game();
-    frmBrisko& f() { return *f_; }
-    const frmBrisko& f() const { return *f_; }
-    std::int64_t boxes() const;
-    bool quit() const;
+    frmBrisko& f() { return d_.game(); }
+    const frmBrisko& f() const { return d_.game(); }
+    std::int64_t boxes() const { return static_cast<std::int64_t>(d_.boxes().size()); }
+    bool quit() const { return d_.quit(); }
     // Applies one input; anything thrown passes to the caller.
     void apply(const Input& in);
 
   private:
-    std::unique_ptr<forms::HeadlessHost> host_;
-    std::unique_ptr<frmBrisko> f_;
+    script::HeadlessDriver d_;
 };
 
 // Every rule of the list below that the window breaks right now, as one line

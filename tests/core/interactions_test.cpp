@@ -1,10 +1,10 @@
 // Interaction resolution: who kills whom, who scores, which switch is thrown,
 // the boss's weak spot and the six-pack.
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/state_dump.h"
 #include "play_fixture.h"
 
 namespace {
@@ -13,16 +13,6 @@ using brisko::testing::Play;
 using forms::SceneObject;
 
 struct Contacts : Play {
-    std::vector<std::string> Snapshot() const {
-        std::vector<std::string> s;
-        for (const SceneObject* o : f.scene.objects()) {
-            std::ostringstream line;
-            line << o->name() << ' ' << o->Left << ' ' << o->Top << ' ' << o->Width << ' ' << o->Height << ' '
-                 << o->Visible << " [" << o->Text.str() << ']';
-            s.push_back(line.str());
-        }
-        return s;
-    }
     // Parks every acorn where no test looks.
     void ParkAcorns() {
         for (int j = 0; j <= 6; ++j) Put(f.acorn[j], 15000, 15000);
@@ -30,9 +20,11 @@ struct Contacts : Play {
 };
 
 TEST_F(Contacts, NothingHappensWhereNothingMeets) {
-    const auto before = Snapshot();
+    brisko::StatePicture before(f);
     f.EnemyCheck();
-    EXPECT_EQ(Snapshot(), before);
+    // Only the shared loop index moves: it is left where the passes' loops end.
+    before.forget("field counter");
+    EXPECT_EQ(before.firstDifference(brisko::StatePicture(f)), "");
 }
 
 TEST_F(Contacts, AFlyingBunnyIsSquashedFromExactlyAboveAndKillsFromFurtherDown) {

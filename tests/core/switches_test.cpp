@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/readout.h"
+#include "game/state_dump.h"
 #include "play_fixture.h"
 
 namespace {
@@ -45,19 +46,6 @@ void ExpectState(const frmBrisko& f, const std::string& list) {
             EXPECT_EQ(props.at(prop), std::stof(value));
         }
     }
-}
-
-// Everything a switch could change, to show that a touch changed nothing.
-std::vector<std::string> Snapshot(const frmBrisko& f) {
-    std::vector<std::string> s;
-    for (const SceneObject* o : f.scene.objects()) {
-        std::ostringstream line;
-        line << o->name() << ' ' << o->Left << ' ' << o->Top << ' ' << o->Width << ' ' << o->Height << ' ' << o->Visible
-             << " [" << o->Text.str() << ']';
-        s.push_back(line.str());
-    }
-    s.push_back("pose " + std::to_string(f.pose) + " deathcount " + std::to_string(f.deathcount));
-    return s;
 }
 
 // A started window showing `level`, with switch n placed on screen to be touched.
@@ -142,9 +130,9 @@ TEST(SwitchTable, APairWithoutAnEntryChangesNothing) {
             if (withEntry.count({level, n})) continue;
             SCOPED_TRACE("level " + std::to_string(level) + ", switch " + std::to_string(n));
             Window w(level, n);
-            const auto before = Snapshot(w.f);
+            const brisko::StatePicture before(w.f);
             w.f.Switches(static_cast<i16>(n), WriteSigned(level));
-            EXPECT_EQ(Snapshot(w.f), before);
+            EXPECT_EQ(before.firstDifference(brisko::StatePicture(w.f)), "");
             ++pairs;
         }
     }
@@ -177,9 +165,9 @@ TEST(SwitchTable, TheLevelIsMatchedByValue) {
     for (const char* text : {"", "abc", "9x", "9.5", "-9", "x9"}) {
         SCOPED_TRACE(std::string("level text \"") + text + "\"");
         Window w(9, 2);
-        const auto before = Snapshot(w.f);
+        const brisko::StatePicture before(w.f);
         w.f.Switches(2, text);
-        EXPECT_EQ(Snapshot(w.f), before) << "an odd text is no level";
+        EXPECT_EQ(before.firstDifference(brisko::StatePicture(w.f)), "") << "an odd text is no level";
     }
 }
 
@@ -307,10 +295,10 @@ TEST_F(Switches, LevelTwelveRefillsTheNutsEveryTime) {
 }
 
 TEST_F(Switches, AnUnknownSwitchNumberDoesNothing) {
-    const auto before = Snapshot(f);
+    const brisko::StatePicture before(f);
     f.Switches(4, "1");
     f.Switches(-1, "1");
-    EXPECT_EQ(Snapshot(f), before);
+    EXPECT_EQ(before.firstDifference(brisko::StatePicture(f)), "");
 }
 
 }  // namespace

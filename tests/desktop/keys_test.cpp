@@ -51,6 +51,8 @@ TEST(KeyToChar, MapsEveryWayOfTypingTheGameKeys) {
         {"another letter", Qt::Key_A, kNone, "a", 'a'},
         {"a Latin-1 letter", Qt::Key_Eacute, kNone, QString(QChar(0xE9)), 0xE9},
         {"return", Qt::Key_Return, kNone, "\r", 13},
+        {"space without text", Qt::Key_Space, kNone, "", 32},
+        {"keypad enter without text", Qt::Key_Enter, kPad, "", 13},
         {"shift alone", Qt::Key_Shift, kShift, "", std::nullopt},
         {"F1", Qt::Key_F1, kNone, "", std::nullopt},
         {"the Insert key of the main block", Qt::Key_Insert, kNone, "", std::nullopt},

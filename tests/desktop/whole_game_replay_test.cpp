@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "desktop/keymap.h"
-#include "script/desktop/desktop_driver.h"
 #include "desktop_fixture.h"
 #include "game/state_dump.h"
+#include "script/desktop/desktop_driver.h"
 
 namespace {
 
@@ -28,8 +28,10 @@ TEST(StrokeFor, TypesTheCharacterTheGameExpects) {
     struct Case {
         std::int16_t code;
         int key;
-    } cases[] = {{'6', Qt::Key_6},     {'0', Qt::Key_0}, {32, Qt::Key_Space}, {27, Qt::Key_Escape},
-                 {13, Qt::Key_Return}, {'p', Qt::Key_P}, {'P', Qt::Key_P}};
+    } cases[] = {{brisko::key::kRight, Qt::Key_6},      {brisko::key::kJump, Qt::Key_0},
+                 {brisko::key::kThrow, Qt::Key_Space},  {brisko::key::kEsc, Qt::Key_Escape},
+                 {brisko::key::kEnter, Qt::Key_Return}, {brisko::key::kPause, Qt::Key_P},
+                 {brisko::key::kPause2, Qt::Key_P}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         const auto k = brisko::script::StrokeFor(c.code);

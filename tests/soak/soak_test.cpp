@@ -59,7 +59,7 @@ TEST(SoakRules, EachBrokenRuleIsReported) {
         {"counter negative", [](frmBrisko& f) { f.counter = -1; }, "counter is -1"},
         {"spin frame 0", [](frmBrisko& f) { f.acornframe[3] = 0; }, "acornframe(3) is 0"},
         {"spin frame 5", [](frmBrisko& f) { f.acornframe[6] = 5; }, "acornframe(6) is 5"},
-        {"acorn flying up", [](frmBrisko& f) { f.acorndir[0] = 1; }, "acorndir(0) is 1"},
+        {"acorn flying up", [](frmBrisko& f) { f.acorndir[0] = brisko::kUp; }, "acorndir(0) is 1"},
         {"pose 0", [](frmBrisko& f) { f.pose = 0; }, "pose is 0"},
         {"pose 7", [](frmBrisko& f) { f.pose = 7; }, "pose is 7"},
         {"deathcount 51", [](frmBrisko& f) { f.deathcount = 51; }, "deathcount is 51"},
