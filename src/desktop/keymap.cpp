@@ -4,28 +4,26 @@
 
 namespace brisko::desktop {
 
+namespace {
+
+// Keys that stand for a character of the game whatever text they bring: the
+// arrows (the keypad with NumLock off, or a laptop's arrow keys), Escape, and
+// Space and Enter, which also press a focused button.
+struct NamedKey {
+    int qtKey;
+    std::int16_t code;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {Qt::Key_Up, key::kUp},        {Qt::Key_Left, key::kLeft},   {Qt::Key_Right, key::kRight},
+    {Qt::Key_Down, key::kDown2},   {Qt::Key_Escape, key::kEsc},  {Qt::Key_Space, key::kThrow},
+    {Qt::Key_Return, key::kEnter}, {Qt::Key_Enter, key::kEnter},
+};
+
+}  // namespace
+
 std::optional<std::int16_t> KeyToChar(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
-    switch (qtKey) {
-        // Arrows: the keypad with NumLock off, or a laptop's arrow keys.
-        case Qt::Key_Up:
-            return key::kUp;
-        case Qt::Key_Left:
-            return key::kLeft;
-        case Qt::Key_Right:
-            return key::kRight;
-        case Qt::Key_Down:
-            return key::kDown2;
-        case Qt::Key_Escape:
-            return key::kEsc;
-        // Space and Enter also press a focused button, whatever text comes with them.
-        case Qt::Key_Space:
-            return key::kThrow;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return key::kEnter;
-        default:
-            break;
-    }
+    for (const auto& [qt, code] : kNamedKeys)
+        if (qt == qtKey) return code;
     // The keypad's middle key and its zero with NumLock off.
     if (modifiers & Qt::KeypadModifier) {
         if (qtKey == Qt::Key_Clear) return key::kDown;

@@ -6,6 +6,7 @@ namespace forms {
 
 void NoMember(int index) { throw std::out_of_range("no member " + std::to_string(index) + " in this family"); }
 
+template <>
 FloatProp& FloatProp::operator=(float v) {
     if (v == v_) {
         v_ = v;  // 0 and -0 compare equal: no change to see, but keep the sign
@@ -18,6 +19,7 @@ FloatProp& FloatProp::operator=(float v) {
     return *this;
 }
 
+template <>
 BoolProp& BoolProp::operator=(bool v) {
     if (v == v_) return *this;
     const Rect r = owner_.rect();

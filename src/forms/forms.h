@@ -35,34 +35,29 @@ struct Font {
 
 using Rgb = std::uint32_t;  // 0xRRGGBB
 
-// A geometry property held exactly as assigned. Writing it reports the change
-// to the scene so the front end can repaint what moved.
-class FloatProp {
+// A geometry property (float) or the visibility (bool) of an object, held
+// exactly as assigned. Writing a new value reports the change to the scene
+// so the front end can repaint what moved, appeared or vanished.
+template <class T>
+class Prop {
   public:
-    FloatProp(SceneObject& owner, float v) : owner_(owner), v_(v) {}
-    FloatProp(const FloatProp&) = delete;
-    operator float() const { return v_; }
-    float value() const { return v_; }
-    FloatProp& operator=(float v);
-    FloatProp& operator=(const FloatProp& o) { return *this = o.v_; }
+    Prop(SceneObject& owner, T v) : owner_(owner), v_(v) {}
+    Prop(const Prop&) = delete;
+    operator T() const { return v_; }
+    T value() const { return v_; }
+    Prop& operator=(T v);
+    Prop& operator=(const Prop& o) { return *this = o.v_; }
 
   private:
     SceneObject& owner_;
-    float v_;
+    T v_;
 };
-
-class BoolProp {
-  public:
-    BoolProp(SceneObject& owner, bool v) : owner_(owner), v_(v) {}
-    BoolProp(const BoolProp&) = delete;
-    operator bool() const { return v_; }
-    BoolProp& operator=(bool v);
-    BoolProp& operator=(const BoolProp& o) { return *this = o.v_; }
-
-  private:
-    SceneObject& owner_;
-    bool v_;
-};
+using FloatProp = Prop<float>;
+using BoolProp = Prop<bool>;
+template <>
+FloatProp& FloatProp::operator=(float v);
+template <>
+BoolProp& BoolProp::operator=(bool v);
 
 // Caption of a label or button, or the text of a text box. For a text box the
 // change handler runs synchronously inside the write, and only when the text
@@ -123,8 +118,8 @@ class SceneObject {
     void SetFocus();
 
   private:
-    friend class FloatProp;
-    friend class BoolProp;
+    template <class>
+    friend class Prop;
     friend class StringProp;
     Scene& scene_;
     std::string name_;
@@ -264,8 +259,8 @@ class Scene {
     std::function<bool(const SceneObject& changed, const Rect& place)> hidden;
 
   private:
-    friend class FloatProp;
-    friend class BoolProp;
+    template <class>
+    friend class Prop;
     friend class StringProp;
     friend class MenuItem;
     void geometryChanged(SceneObject& o, const Rect& before, bool wasVisible);

@@ -411,74 +411,62 @@ struct PropertyRef {
     std::function<void(const std::string&)> setString;
 };
 
+PropertyRef FloatRef(std::function<float()> get, std::function<void(float)> set = {}) {
+    PropertyRef r;
+    r.type = PropertyRef::Float;
+    r.getFloat = std::move(get);
+    r.setFloat = std::move(set);
+    return r;
+}
+PropertyRef BoolRef(std::function<bool()> get, std::function<void(bool)> set) {
+    PropertyRef r;
+    r.type = PropertyRef::Bool;
+    r.getBool = std::move(get);
+    r.setBool = std::move(set);
+    return r;
+}
+PropertyRef StringRef(std::function<std::string()> get, std::function<void(const std::string&)> set = {}) {
+    PropertyRef r;
+    r.type = PropertyRef::String;
+    r.getString = std::move(get);
+    r.setString = std::move(set);
+    return r;
+}
+
 std::optional<PropertyRef> FindProperty(frmBrisko& f, const std::string& object, const std::string& prop,
                                         std::string& why) {
-    PropertyRef r;
     if (forms::SceneObject* o = f.scene.find(object)) {
         forms::FloatProp* fp = prop == "Left"     ? &o->Left
                                : prop == "Top"    ? &o->Top
                                : prop == "Width"  ? &o->Width
                                : prop == "Height" ? &o->Height
                                                   : nullptr;
-        if (fp) {
-            r.type = PropertyRef::Float;
-            r.getFloat = [fp] { return fp->value(); };
-            r.setFloat = [fp](float v) { *fp = v; };
-            return r;
-        }
-        if (prop == "Visible") {
-            r.type = PropertyRef::Bool;
-            r.getBool = [o] { return static_cast<bool>(o->Visible); };
-            r.setBool = [o](bool v) { o->Visible = v; };
-            return r;
-        }
+        if (fp) return FloatRef([fp] { return fp->value(); }, [fp](float v) { *fp = v; });
+        if (prop == "Visible")
+            return BoolRef([o] { return static_cast<bool>(o->Visible); }, [o](bool v) { o->Visible = v; });
         if (prop == "Caption" || prop == "Text") {
             forms::StringProp* sp = prop == "Caption" ? &o->Caption : &o->Text;
-            r.type = PropertyRef::String;
-            r.getString = [sp] { return sp->str(); };
-            r.setString = [sp](const std::string& v) { *sp = v; };
-            return r;
+            return StringRef([sp] { return sp->str(); }, [sp](const std::string& v) { *sp = v; });
         }
         why = "unknown property '" + prop + "' of " + object + " (Left, Top, Width, Height, Visible, Caption, Text)";
         return std::nullopt;
     }
     for (forms::Timer* t : f.clock.timers()) {
         if (t->name() != object) continue;
-        if (prop == "Enabled") {
-            r.type = PropertyRef::Bool;
-            r.getBool = [t] { return t->Enabled(); };
-            r.setBool = [t](bool v) { t->setEnabled(v); };
-            return r;
-        }
-        if (prop == "Interval") {
-            r.type = PropertyRef::Float;
-            r.getFloat = [t] { return static_cast<float>(t->Interval()); };
-            return r;
-        }
+        if (prop == "Enabled") return BoolRef([t] { return t->Enabled(); }, [t](bool v) { t->setEnabled(v); });
+        if (prop == "Interval") return FloatRef([t] { return static_cast<float>(t->Interval()); });
         why = "unknown property '" + prop + "' of timer " + object + " (Enabled, Interval)";
         return std::nullopt;
     }
     if (forms::MenuItem* m = f.scene.findMenu(object)) {
-        if (prop == "Enabled") {
-            r.type = PropertyRef::Bool;
-            r.getBool = [m] { return m->Enabled(); };
-            r.setBool = [m](bool v) { m->setEnabled(v); };
-            return r;
-        }
-        if (prop == "Caption") {
-            r.type = PropertyRef::String;
-            r.getString = [m] { return m->caption(); };
-            return r;
-        }
+        if (prop == "Enabled") return BoolRef([m] { return m->Enabled(); }, [m](bool v) { m->setEnabled(v); });
+        if (prop == "Caption") return StringRef([m] { return m->caption(); });
         why = "unknown property '" + prop + "' of menu item " + object + " (Enabled, Caption)";
         return std::nullopt;
     }
     if (object == "frmBrisko" && (prop == "Width" || prop == "Height")) {
         float* p = prop == "Width" ? &f.Width : &f.Height;
-        r.type = PropertyRef::Float;
-        r.getFloat = [p] { return *p; };
-        r.setFloat = [p](float v) { *p = v; };
-        return r;
+        return FloatRef([p] { return *p; }, [p](float v) { *p = v; });
     }
     why = "unknown object '" + object + "'";
     return std::nullopt;
