@@ -21,8 +21,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Shared libraries (Qt 6, the C++ runtime) are found by dpkg-shlibdeps; the
-# fonts the read-outs use and Qt's platform plugins are named here.
+# fonts the read-outs use, Qt's platform plugins and libSDL2 (loaded when the
+# first sound plays) are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6 (>= 6.4), fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6 (>= 6.4), fonts-liberation2, libsdl2-2.0-0")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
