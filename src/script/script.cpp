@@ -292,14 +292,21 @@ void PressNext(frmBrisko& f) {
 }
 
 struct HeadlessDriver::Host : forms::Host {
+    explicit Host(bool recordCues) : record(recordCues) {}
     void MsgBox(const std::string& caption, const std::string& text) override { boxes.emplace_back(caption, text); }
     void Quit() override { quit = true; }
     void SetWindowSize(float, float) override {}
+    void Cue(std::string_view name) override {
+        if (record) cues.emplace_back(name);
+    }
     std::vector<std::pair<std::string, std::string>> boxes;
     bool quit = false;
+    bool record = false;
+    std::vector<std::string> cues;
 };
 
-HeadlessDriver::HeadlessDriver() : host_(std::make_unique<Host>()), game_(std::make_unique<frmBrisko>(*host_)) {
+HeadlessDriver::HeadlessDriver(bool recordCues)
+    : host_(std::make_unique<Host>(recordCues)), game_(std::make_unique<frmBrisko>(*host_)) {
     game_->Form_Load();
 }
 
@@ -311,6 +318,7 @@ void HeadlessDriver::menu(forms::MenuItem& item) { item.choose(); }
 void HeadlessDriver::wait(std::int64_t ms) { game_->clock.advanceBy(ms); }
 const std::vector<std::pair<std::string, std::string>>& HeadlessDriver::boxes() const { return host_->boxes; }
 bool HeadlessDriver::quit() const { return host_->quit; }
+const std::vector<std::string>& HeadlessDriver::cues() const { return host_->cues; }
 
 // ---- Runner -------------------------------------------------------------------
 

@@ -95,7 +95,8 @@ class Driver {
 // The game window on a headless host, started as the program starts it.
 class HeadlessDriver : public Driver {
   public:
-    HeadlessDriver();
+    // With `recordCues`, the host keeps every cue the game gives, in order.
+    explicit HeadlessDriver(bool recordCues = false);
     ~HeadlessDriver() override;
     frmBrisko& game() override { return *game_; }
     void next() override;
@@ -104,6 +105,7 @@ class HeadlessDriver : public Driver {
     void wait(std::int64_t ms) override;
     const std::vector<std::pair<std::string, std::string>>& boxes() const override;
     bool quit() const override;
+    const std::vector<std::string>& cues() const;
 
   private:
     struct Host;
