@@ -70,8 +70,9 @@ played with the arrow keys, the keypad or the digits of the top row.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Shared libraries (Qt 6 with its platform plugins, the C++ runtime) are
-# found by dpkg-shlibdeps; the fonts the read-outs use are named here.
+# found by dpkg-shlibdeps; the fonts the read-outs use, and libSDL2, which
+# the game loads itself when the first sound plays, are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libsdl2-2.0-0")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

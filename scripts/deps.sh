@@ -3,7 +3,7 @@
 # shellcheck shell=bash
 
 BRISKO_PACKAGES=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-                 qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core
+                 qt6-base-dev libgl-dev libsdl2-dev fonts-liberation2 fonts-dejavu-core
                  dpkg-dev desktop-file-utils file python3 appstream lintian man-db
                  xvfb xdotool x11-utils)
 

@@ -65,6 +65,7 @@ GameWindow::GameWindow(QWidget* parent)
     view_->setFocus();
 
     buildMenus();
+    addSoundMenu();
     // The window takes the size its drawing area and menu bar need; the
     // player cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -190,6 +191,34 @@ void GameWindow::syncMenus() {
     for (auto& [item, action] : actions_) action->setEnabled(item->Enabled());
 }
 
+// View > Sound (Ctrl+M), between the game's Options and Information menus:
+// the sound effects on or off, remembered in the player's settings.
+void GameWindow::addSoundMenu() {
+    settings_ = std::make_unique<Settings>();
+    audio_ = new Audio(this);
+    audio_->setMuted(!settings_->sound());
+    audio_->openAfterFirstPaint(view_);
+
+    auto* view = new QMenu(QStringLiteral("&View"), this);
+    view->setObjectName(QStringLiteral("mnuView"));
+    view->menuAction()->setObjectName(QStringLiteral("mnuView"));
+    QMenu* info = menuBar()->findChild<QMenu*>(QStringLiteral("mnuInfo"));
+    menuBar()->insertMenu(info ? info->menuAction() : nullptr, view);
+    QAction* sound = view->addAction(QStringLiteral("&Sound"));
+    sound->setObjectName(QStringLiteral("mnuSound"));
+    sound->setCheckable(true);
+    sound->setChecked(settings_->sound());
+    sound->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
+    connect(sound, &QAction::toggled, this, [this](bool on) {
+        settings_->setSound(on);
+        audio_->setMuted(!on);
+    });
+}
+
+void GameWindow::Cue(std::string_view name) {
+    if (audio_ && !quit_) audio_->play(name);
+}
+
 QAction* GameWindow::menuAction(const QString& name) const {
     for (const auto& [item, action] : actions_)
         if (action->objectName() == name) return action;
@@ -236,6 +265,7 @@ void GameWindow::closeEvent(QCloseEvent* event) {
     // A box still open (a help box, the refusal) goes with the window, so
     // the handler that opened it returns and the program can end.
     for (QMessageBox* box : findChildren<QMessageBox*>()) box->reject();
+    audio_->close();
     event->accept();
 }
 

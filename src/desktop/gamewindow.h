@@ -23,8 +23,10 @@
 #include <memory>
 #include <vector>
 
+#include "desktop/audio.h"
 #include "desktop/clockpolicy.h"
 #include "desktop/sceneview.h"
+#include "desktop/settings.h"
 #include "game/frmBrisko.h"
 
 class QAction;
@@ -85,6 +87,12 @@ class GameWindow : public QMainWindow, public forms::Host {
     void MsgBox(const std::string& caption, const std::string& text) override;
     void Quit() override;
     void SetWindowSize(float widthTwips, float heightTwips) override;
+    // The game's cues sound through the window's audio (muted: not at all).
+    void Cue(std::string_view name) override;
+
+    // The sound effects, and the player's settings they follow.
+    Audio& audio() { return *audio_; }
+    Settings& settings() { return *settings_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -96,6 +104,7 @@ class GameWindow : public QMainWindow, public forms::Host {
 
   private:
     void buildMenus();
+    void addSoundMenu();
     void syncMenus();
     void armTimer();
     // One entry into the game (see callGame), without re-arming the timer;
@@ -116,6 +125,8 @@ class GameWindow : public QMainWindow, public forms::Host {
     std::vector<std::pair<forms::MenuItem*, QAction*>> actions_;
     forms::SceneObject* pressed_ = nullptr;
     MessageBoxHook messageBoxHook_;
+    std::unique_ptr<Settings> settings_;
+    Audio* audio_ = nullptr;
 };
 
 }  // namespace brisko::desktop

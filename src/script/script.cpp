@@ -287,8 +287,8 @@ void PressNext(frmBrisko& f) {
     if (f.cmdgo.onClick) f.cmdgo.onClick();
 }
 
-HeadlessDriver::HeadlessDriver()
-    : host_(std::make_unique<forms::HeadlessHost>()), game_(std::make_unique<frmBrisko>(*host_)) {
+HeadlessDriver::HeadlessDriver(bool recordCues)
+    : host_(std::make_unique<forms::HeadlessHost>(recordCues)), game_(std::make_unique<frmBrisko>(*host_)) {
     game_->Form_Load();
 }
 
@@ -300,6 +300,7 @@ void HeadlessDriver::menu(forms::MenuItem& item) { item.choose(); }
 void HeadlessDriver::wait(std::int64_t ms) { game_->clock.advanceBy(ms); }
 const std::vector<std::pair<std::string, std::string>>& HeadlessDriver::boxes() const { return host_->boxes; }
 bool HeadlessDriver::quit() const { return host_->quit(); }
+const std::vector<std::string>& HeadlessDriver::cues() const { return host_->cues; }
 
 // ---- Runner -------------------------------------------------------------------
 

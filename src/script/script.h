@@ -101,7 +101,8 @@ class Driver {
 // The game window on a headless host, started as the program starts it.
 class HeadlessDriver : public Driver {
   public:
-    HeadlessDriver();
+    // With `recordCues`, the host keeps every cue the game gives, in order.
+    explicit HeadlessDriver(bool recordCues = false);
     ~HeadlessDriver() override;
     frmBrisko& game() override { return *game_; }
     const frmBrisko& game() const { return *game_; }
@@ -111,6 +112,7 @@ class HeadlessDriver : public Driver {
     void wait(std::int64_t ms) override;
     const std::vector<std::pair<std::string, std::string>>& boxes() const override;
     bool quit() const override;
+    const std::vector<std::string>& cues() const;
 
   private:
     std::unique_ptr<forms::HeadlessHost> host_;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <map>
 
 #include "desktop/gamewindow.h"
@@ -14,7 +15,11 @@
 
 namespace brisko::desktop::testing {
 
+// Every test program starts from no saved settings, in a configuration
+// folder of its own.
 inline int RunQtTests(int argc, char** argv) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(brisko::kAppName));
     ::testing::InitGoogleTest(&argc, argv);

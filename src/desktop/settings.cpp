@@ -1,0 +1,94 @@
+#include "desktop/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <optional>
+
+namespace brisko::desktop {
+
+namespace {
+
+const QString kSound = QStringLiteral("sound");
+
+// QSettings writes booleans as "true" and "false"; anything else is not one.
+std::optional<bool> ReadBool(const QSettings& s, const QString& key, QStringList& bad) {
+    if (!s.contains(key)) return std::nullopt;
+    const QString v = s.value(key).toString().trimmed().toLower();
+    if (v == QLatin1String("true")) return true;
+    if (v == QLatin1String("false")) return false;
+    bad << key;
+    return std::nullopt;
+}
+
+// QSettings reads past what it cannot make sense of; a file with lines that
+// are neither a [section], a key=value nor a comment, or that is not text,
+// was not written by the game and is not trusted.
+bool LooksLikeIni(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > 64 * 1024) return false;
+    const QByteArray bytes = f.readAll();
+    if (bytes.contains('\0')) return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError()) return false;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.contains(u'=')) continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) continue;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Settings::Settings() : Settings(UserFile()) {}
+
+Settings::Settings(QString file) : file_(std::move(file)) { load(); }
+
+QString Settings::UserFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/brisko/brisko.ini");
+}
+
+void Settings::load() {
+    const QFileInfo info(file_);
+    if (!info.exists()) return;
+    QSettings s(file_, QSettings::IniFormat);
+    QStringList bad;
+    if (!info.isFile() || !info.isReadable() || s.status() != QSettings::NoError || !LooksLikeIni(file_)) {
+        qWarning("brisko: the settings in %s cannot be read; the game starts with its defaults",
+                 qPrintable(QDir::toNativeSeparators(file_)));
+        return;
+    }
+    if (auto v = ReadBool(s, kSound, bad)) sound_ = *v;
+    if (!bad.isEmpty())
+        qWarning("brisko: the settings in %s make no sense for %s; the defaults stand for them",
+                 qPrintable(QDir::toNativeSeparators(file_)), qPrintable(bad.join(QLatin1String(", "))));
+}
+
+void Settings::setSound(bool on) {
+    if (on == sound_) return;
+    sound_ = on;
+    save();
+}
+
+void Settings::save() {
+    // QSettings writes the whole file anew to a temporary file and renames
+    // it over the old one.
+    QDir().mkpath(QFileInfo(file_).absolutePath());
+    QSettings s(file_, QSettings::IniFormat);
+    s.setAtomicSyncRequired(true);
+    s.setValue(kSound, sound_);
+    s.sync();
+    if (s.status() != QSettings::NoError && !saveFailed_) {
+        saveFailed_ = true;
+        qWarning("brisko: the settings cannot be written to %s", qPrintable(QDir::toNativeSeparators(file_)));
+    }
+}
+
+}  // namespace brisko::desktop
