@@ -41,14 +41,44 @@ void ClockPolicy::setRunning(bool on) {
     if (on) restart();
 }
 
+void ClockPolicy::setMenuOpen(bool open) {
+    if (open == menuOpen_) return;
+    menuOpen_ = open;
+    if (!open) restart();
+}
+
+void ClockPolicy::setBeforeTick(const forms::Timer* timer, std::function<bool()> holding,
+                                std::function<void()> before) {
+    watched_ = timer;
+    holding_ = std::move(holding);
+    before_ = std::move(before);
+}
+
+void ClockPolicy::playTo(std::int64_t t) { playTo(t, false); }
+
+void ClockPolicy::playTo(std::int64_t t, bool exact) {
+    const auto play = [this, exact](std::int64_t to) { exact ? clock_.advanceTo(to) : clock_.catchUpTo(to); };
+    while (watched_ && before_ && holding_ && holding_() && watched_->Enabled() && watched_->Interval() > 0 &&
+           watched_->due() <= t) {
+        const std::int64_t due = watched_->due();
+        if (due - 1 > clock_.now()) play(due - 1);
+        // A tick before it may have stopped or moved the watched timer.
+        if (!watched_->Enabled() || watched_->due() != due) continue;
+        before_();
+        if (!exact) break;  // catching up: every late tick fires once, at `t`
+        clock_.advanceTo(due);
+    }
+    play(t);
+}
+
 std::int64_t ClockPolicy::wallTime() const { return monotonic() - wallStart_ + wallOffset_; }
 
 void ClockPolicy::catchUp() {
     if (!drives()) return;
     const std::int64_t now = wallTime();
-    if (putOffUntil_ >= 0) clock_.advanceTo(std::min(now, putOffUntil_));
+    if (putOffUntil_ >= 0) playTo(std::min(now, putOffUntil_), true);
     putOffUntil_ = -1;
-    clock_.catchUpTo(now);
+    playTo(now, false);
 }
 
 void ClockPolicy::woke(bool seen) { quietWakes_ = seen ? 0 : quietWakes_ + 1; }

@@ -18,7 +18,15 @@
 //
 // Another reason for the game clock to stand still joins drives(): while it
 // holds, nothing is caught up and no wake is planned; when it ends, wall time
-// goes on from the game clock, as setRunning(true) does.
+// goes on from the game clock, as setRunning(true) does. A menu of the window
+// held open is one (setMenuOpen).
+//
+// Held keys need a word in before each movement tick: with a watched timer
+// and a listener that holds something (setBeforeTick), the clock is played up
+// to one millisecond before each of the watched timer's ticks, the listener
+// speaks there, and then the tick fires. A key typed there is a key typed at
+// that game time, so a replay of the inputs at their game times ends in the
+// same state. Without anything held the clock is played exactly as before.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +64,19 @@ class ClockPolicy {
     void setRunning(bool on);
     bool running() const { return running_; }
     // Whether the wall clock drives the game clock now.
-    bool drives() const { return running_ && started_; }
+    bool drives() const { return running_ && started_ && !menuOpen_; }
+
+    // While a menu of the window is open the game clock stands still; no tick
+    // is owed for the time it was open.
+    void setMenuOpen(bool open);
+    bool menuOpen() const { return menuOpen_; }
+
+    // Before every tick of `timer`, while `holding()` says so, `before` runs
+    // at the game time one millisecond before the tick.
+    void setBeforeTick(const forms::Timer* timer, std::function<bool()> holding, std::function<void()> before);
+    // Plays the game clock to `t`, as Clock::catchUpTo does, giving the
+    // before-tick listener its word.
+    void playTo(std::int64_t t);
 
     // Milliseconds of wall time since start-up, on the game clock's scale.
     std::int64_t wallTime() const;
@@ -87,6 +107,7 @@ class ClockPolicy {
   private:
     std::int64_t monotonic() const;
     void restart();
+    void playTo(std::int64_t t, bool exact);
 
     forms::Clock& clock_;
     WallClock wall_;
@@ -99,6 +120,10 @@ class ClockPolicy {
     std::int64_t putOffUntil_ = -1;
     bool started_ = false;
     bool running_ = true;
+    bool menuOpen_ = false;
+    const forms::Timer* watched_ = nullptr;
+    std::function<bool()> holding_;
+    std::function<void()> before_;
 };
 
 }  // namespace brisko::desktop

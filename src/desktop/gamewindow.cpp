@@ -127,7 +127,7 @@ bool GameWindow::enter(const std::function<void()>& call, bool* seen) {
 }
 
 void GameWindow::advanceTo(qint64 ms) {
-    callGame([this, ms] { game_->clock.catchUpTo(ms); });
+    callGame([this, ms] { clock_.playTo(ms); });
 }
 
 void GameWindow::setWallClockRunning(bool on) {
@@ -189,6 +189,7 @@ void GameWindow::syncMenus() {
     if (game_->scene.menuVersion() == menuVersion_) return;
     menuVersion_ = game_->scene.menuVersion();
     for (auto& [item, action] : actions_) action->setEnabled(item->Enabled());
+    noteProgress();
 }
 
 // View > Sound (Ctrl+M), between the game's Options and Information menus:
@@ -213,6 +214,7 @@ void GameWindow::addSoundMenu() {
         settings_->setSound(on);
         audio_->setMuted(!on);
     });
+    addComforts(view);
 }
 
 void GameWindow::Cue(std::string_view name) {
@@ -287,9 +289,16 @@ void GameWindow::keyPressEvent(QKeyEvent* event) {
     if (quit_) return;
     const auto code = KeyToChar(event->key(), event->modifiers(), event->text());
     if (!code) return;
+    // A walk key held down walks on its own; its repeats are not typed.
+    if (!held_.press(event->key(), *code, event->isAutoRepeat())) return;
     // Where the key goes is decided now, before the ticks it waited for.
     if (const forms::KeyRoute route = game_->scene.routeKey(*code, event->isAutoRepeat()))
         callGame([route] { route(); });
+}
+
+void GameWindow::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+    held_.release(event->key(), event->isAutoRepeat());
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -25,11 +25,13 @@
 
 #include "desktop/audio.h"
 #include "desktop/clockpolicy.h"
+#include "desktop/heldkeys.h"
 #include "desktop/sceneview.h"
 #include "desktop/settings.h"
 #include "game/frmBrisko.h"
 
 class QAction;
+class QMenu;
 
 namespace brisko::desktop {
 
@@ -94,8 +96,18 @@ class GameWindow : public QMainWindow, public forms::Host {
     Audio& audio() { return *audio_; }
     Settings& settings() { return *settings_; }
 
+    // The comforts around the game (desktop/comfort.cpp): the walk and climb
+    // keys held down, the clock standing still while a menu is open, the
+    // pause when the player leaves for another program, the levels reached
+    // in earlier runs.
+    HeldKeys& heldKeys() { return held_; }
+    // The program remembers the levels reached between runs and offers them
+    // in Jump to Level at start-up (tools and tests start from none).
+    void keepProgress();
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,6 +117,12 @@ class GameWindow : public QMainWindow, public forms::Host {
   private:
     void buildMenus();
     void addSoundMenu();
+    void addComforts(QMenu* view);
+    // Types `code` the way a key does, inside an entry into the game.
+    void typeKey(std::int16_t code);
+    void menuOpened(bool open);
+    void playerLeft();
+    void noteProgress();
     void syncMenus();
     void armTimer();
     // One entry into the game (see callGame), without re-arming the timer;
@@ -127,6 +145,8 @@ class GameWindow : public QMainWindow, public forms::Host {
     MessageBoxHook messageBoxHook_;
     std::unique_ptr<Settings> settings_;
     Audio* audio_ = nullptr;
+    HeldKeys held_;
+    bool keepProgress_ = false;
 };
 
 }  // namespace brisko::desktop

@@ -7,8 +7,9 @@ namespace brisko::desktop {
 namespace {
 
 // Keys that stand for a character of the game whatever text they bring: the
-// arrows (the keypad with NumLock off, or a laptop's arrow keys), Escape, and
-// Space and Enter, which also press a focused button.
+// arrows (the keypad with NumLock off, or a laptop's arrow keys), Z, a jump
+// key beside a laptop's arrows, Escape, and Space and Enter, which also press
+// a focused button.
 struct NamedKey {
     int qtKey;
     std::int16_t code;
@@ -16,7 +17,7 @@ struct NamedKey {
 constexpr NamedKey kNamedKeys[] = {
     {Qt::Key_Up, key::kUp},        {Qt::Key_Left, key::kLeft},   {Qt::Key_Right, key::kRight},
     {Qt::Key_Down, key::kDown2},   {Qt::Key_Escape, key::kEsc},  {Qt::Key_Space, key::kThrow},
-    {Qt::Key_Return, key::kEnter}, {Qt::Key_Enter, key::kEnter},
+    {Qt::Key_Return, key::kEnter}, {Qt::Key_Enter, key::kEnter}, {Qt::Key_Z, key::kJump},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(brisko::kAppName));
     brisko::desktop::GameWindow window;
     window.start();
+    window.keepProgress();
     if (window.hasQuit()) return 0;
     window.show();
     return QApplication::exec();

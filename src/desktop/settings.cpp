@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 
 namespace brisko::desktop {
@@ -13,6 +14,11 @@ namespace brisko::desktop {
 namespace {
 
 const QString kSound = QStringLiteral("sound");
+const QString kSmoothWalking = QStringLiteral("smoothWalking");
+const QString kPauseWhenAway = QStringLiteral("pauseWhenAway");
+const QString kZoom = QStringLiteral("zoom");
+const QString kFullScreen = QStringLiteral("fullScreen");
+const QString kLevelsReached = QStringLiteral("levelsReached");
 
 // QSettings writes booleans as "true" and "false"; anything else is not one.
 std::optional<bool> ReadBool(const QSettings& s, const QString& key, QStringList& bad) {
@@ -22,6 +28,35 @@ std::optional<bool> ReadBool(const QSettings& s, const QString& key, QStringList
     if (v == QLatin1String("false")) return false;
     bad << key;
     return std::nullopt;
+}
+
+std::optional<int> ReadInt(const QSettings& s, const QString& key, int lo, int hi, QStringList& bad) {
+    if (!s.contains(key)) return std::nullopt;
+    bool ok = false;
+    const int v = s.value(key).toString().trimmed().toInt(&ok);
+    if (ok && v >= lo && v <= hi) return v;
+    bad << key;
+    return std::nullopt;
+}
+
+// A list of level numbers: "2, 3, 7" (QSettings writes a list as "2, 3, 7"
+// and one value alone as "2").
+std::optional<std::set<int>> ReadLevels(const QSettings& s, const QString& key, QStringList& bad) {
+    if (!s.contains(key)) return std::nullopt;
+    const QVariant v = s.value(key);
+    const QStringList parts = v.typeId() == QMetaType::QStringList ? v.toStringList() : v.toString().split(u',');
+    std::set<int> levels;
+    for (const QString& part : parts) {
+        if (part.trimmed().isEmpty()) continue;
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (!ok || n < Settings::kFirstJump || n > Settings::kLastJump) {
+            bad << key;
+            return std::nullopt;
+        }
+        levels.insert(n);
+    }
+    return levels;
 }
 
 // QSettings reads past what it cannot make sense of; a file with lines that
@@ -66,6 +101,11 @@ void Settings::load() {
         return;
     }
     if (auto v = ReadBool(s, kSound, bad)) sound_ = *v;
+    if (auto v = ReadBool(s, kSmoothWalking, bad)) smoothWalking_ = *v;
+    if (auto v = ReadBool(s, kPauseWhenAway, bad)) pauseWhenAway_ = *v;
+    if (auto v = ReadInt(s, kZoom, 1, kLargestZoom, bad)) zoom_ = *v;
+    if (auto v = ReadBool(s, kFullScreen, bad)) fullScreen_ = *v;
+    if (auto v = ReadLevels(s, kLevelsReached, bad)) levelsReached_ = *v;
     if (!bad.isEmpty())
         qWarning("brisko: the settings in %s make no sense for %s; the defaults stand for them",
                  qPrintable(QDir::toNativeSeparators(file_)), qPrintable(bad.join(QLatin1String(", "))));
@@ -77,6 +117,38 @@ void Settings::setSound(bool on) {
     save();
 }
 
+void Settings::setSmoothWalking(bool on) {
+    if (on == smoothWalking_) return;
+    smoothWalking_ = on;
+    save();
+}
+
+void Settings::setPauseWhenAway(bool on) {
+    if (on == pauseWhenAway_) return;
+    pauseWhenAway_ = on;
+    save();
+}
+
+void Settings::setZoom(int zoom) {
+    zoom = std::clamp(zoom, 1, kLargestZoom);
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    save();
+}
+
+void Settings::setFullScreen(bool on) {
+    if (on == fullScreen_) return;
+    fullScreen_ = on;
+    save();
+}
+
+void Settings::addLevelsReached(const std::set<int>& levels) {
+    const std::size_t before = levelsReached_.size();
+    for (int n : levels)
+        if (n >= kFirstJump && n <= kLastJump) levelsReached_.insert(n);
+    if (levelsReached_.size() != before) save();
+}
+
 void Settings::save() {
     // QSettings writes the whole file anew to a temporary file and renames
     // it over the old one.
@@ -84,6 +156,13 @@ void Settings::save() {
     QSettings s(file_, QSettings::IniFormat);
     s.setAtomicSyncRequired(true);
     s.setValue(kSound, sound_);
+    s.setValue(kSmoothWalking, smoothWalking_);
+    s.setValue(kPauseWhenAway, pauseWhenAway_);
+    if (zoom_ > 0) s.setValue(kZoom, zoom_);
+    s.setValue(kFullScreen, fullScreen_);
+    QStringList levels;
+    for (int n : levelsReached_) levels << QString::number(n);
+    s.setValue(kLevelsReached, levels.join(QLatin1String(",")));
     s.sync();
     if (s.status() != QSettings::NoError && !saveFailed_) {
         saveFailed_ = true;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <set>
 
 namespace brisko::desktop {
 
@@ -25,6 +26,31 @@ class Settings {
     bool sound() const { return sound_; }
     void setSound(bool on);
 
+    // Walk and climb keys held down walk on every movement tick (the View
+    // menu's "Smooth Walking"); off, the keyboard's own repeat rules.
+    bool smoothWalking() const { return smoothWalking_; }
+    void setSmoothWalking(bool on);
+
+    // Play pauses, as Esc pauses it, when the keyboard goes to another
+    // program (the View menu's "Pause When Away").
+    bool pauseWhenAway() const { return pauseWhenAway_; }
+    void setPauseWhenAway(bool on);
+
+    // The drawing area's whole-number zoom, 0 until the player has one.
+    int zoom() const { return zoom_; }
+    void setZoom(int zoom);
+    static constexpr int kLargestZoom = 16;
+
+    // Full screen at the last close.
+    bool fullScreen() const { return fullScreen_; }
+    void setFullScreen(bool on);
+
+    // The levels reached in earlier runs (2 to 11: the Jump to Level menu's
+    // entries; level 1 is always there).
+    const std::set<int>& levelsReached() const { return levelsReached_; }
+    void addLevelsReached(const std::set<int>& levels);
+    static constexpr int kFirstJump = 1, kLastJump = 11;
+
     const QString& file() const { return file_; }
     // The path of the user's settings file.
     static QString UserFile();
@@ -35,6 +61,11 @@ class Settings {
 
     QString file_;
     bool sound_ = true;
+    bool smoothWalking_ = true;
+    bool pauseWhenAway_ = true;
+    int zoom_ = 0;
+    bool fullScreen_ = false;
+    std::set<int> levelsReached_;
     bool saveFailed_ = false;  // reported once
 };
 

@@ -43,6 +43,8 @@ TEST(KeyToChar, MapsEveryWayOfTypingTheGameKeys) {
         {"laptop down", Qt::Key_Down, kNone, "", '2'},
         {"top-row 6", Qt::Key_6, kNone, "6", '6'},
         {"top-row 0", Qt::Key_0, kNone, "0", '0'},
+        {"laptop jump z", Qt::Key_Z, kNone, "z", '0'},
+        {"laptop jump Z", Qt::Key_Z, kShift, "Z", '0'},
         {"space", Qt::Key_Space, kNone, " ", 32},
         {"escape", Qt::Key_Escape, kNone, "\x1b", 27},
         {"escape without text", Qt::Key_Escape, kNone, "", 27},

@@ -61,9 +61,11 @@ TEST_F(Started, MenuBarFollowsTheGameMenus) {
     using V = std::vector<std::string>;
     const auto* view = w.findChild<QMenu*>("mnuView");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Describe(view), (V{"&Sound Ctrl+M"}));
-    EXPECT_TRUE(view->actions()[0]->isCheckable());
-    EXPECT_TRUE(view->actions()[0]->isChecked()) << "sound is on until the player turns it off";
+    EXPECT_EQ(Describe(view), (V{"&Sound Ctrl+M", "-", "Smooth &Walking", "&Pause When Away"}));
+    for (int i : {0, 2, 3}) {
+        EXPECT_TRUE(view->actions()[i]->isCheckable());
+        EXPECT_TRUE(view->actions()[i]->isChecked()) << "on until the player turns it off";
+    }
     EXPECT_EQ(Describe(w.menuAction("mnuFile")->menu()), (V{"&New Ctrl+N", "-", "E&xit Ctrl+X"}));
     EXPECT_EQ(Describe(w.menuAction("mnuOptions")->menu()), (V{"&Die Ctrl+D", "&Jump to Level >11"}));
     EXPECT_EQ(Describe(w.menuAction("mnuJump")->menu()), (V{"1", "2 (off)", "3 (off)", "4 (off)", "5 (off)", "6 (off)",
