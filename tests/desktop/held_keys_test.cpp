@@ -72,10 +72,13 @@ struct HeldInPlay : ::testing::Test {
             key(c);
         };
     }
-    // The real-time timer wakes as planned until wall time `t`.
+    // The real-time timer wakes as planned until the wall clock reads `t`.
     void Until(qint64 t) {
-        while (w.plannedWake() >= 0 && w.plannedWake() <= t) {
-            wall = w.plannedWake();
+        // The plan is in wall time on the game clock's scale; `wall` is the
+        // monotonic clock, which runs on while a menu stops the game.
+        for (qint64 at = 0;
+             w.plannedWake() >= 0 && (at = wall + std::max<qint64>(w.plannedWake() - w.wallTime(), 0)) <= t;) {
+            wall = at;
             w.wake();
         }
         wall = t;
