@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "desktop/settings.h"
 #include "desktop_fixture.h"
@@ -285,18 +286,40 @@ struct SettingsFile : ::testing::Test {
 };
 
 TEST_F(SettingsFile, ReadsWhatWasSavedAndFallsBackToDefaultsWithOneLine) {
+    // What a case expects of the settings read: the defaults but where it
+    // says otherwise.
+    struct Read {
+        bool sound = true, smooth = true, pauseAway = true, fullScreen = false;
+        int zoom = 0;
+        std::set<int> levels;
+    };
     struct Case {
         const char* what;
         std::optional<QByteArray> text;  // none: no file
-        bool sound;
+        Read read;
         int warnings;
     } cases[] = {
-        {"no file", std::nullopt, true, 0},
-        {"sound off", "[General]\nsound=false\n", false, 0},
-        {"sound on", "[General]\nsound=true\n", true, 0},
-        {"a value that is no boolean", "[General]\nsound=loud\n", true, 1},
-        {"garbage", Garbage(), true, 1},
-        {"other keys are let be", "[General]\nzoom=3\nsound=false\n", false, 0},
+        {"no file", std::nullopt, {}, 0},
+        {"sound off", "[General]\nsound=false\n", {.sound = false, .levels = {}}, 0},
+        {"sound on", "[General]\nsound=true\n", {}, 0},
+        {"a value that is no boolean", "[General]\nsound=loud\n", {}, 1},
+        {"garbage", Garbage(), {}, 1},
+        {"other keys are let be", "[General]\ncolour=3\nsound=false\n", {.sound = false, .levels = {}}, 0},
+        {"every setting",
+         "[General]\nsound=false\nsmoothWalking=false\npauseWhenAway=false\nzoom=3\nfullScreen=true\n"
+         "levelsReached=\"2,3,11\"\n",
+         {false, false, false, true, 3, {2, 3, 11}},
+         0},
+        {"one level, written unquoted", "[General]\nlevelsReached=7\n", {.levels = {7}}, 0},
+        {"levels as a list", "[General]\nlevelsReached=2, 9\n", {.levels = {2, 9}}, 0},
+        // One bad value costs that setting alone, and one line names them all.
+        {"nonsense in every new key",
+         "[General]\nsound=false\nsmoothWalking=2\nzoom=0\nfullScreen=maybe\nlevelsReached=2,12\n",
+         {.sound = false, .levels = {}},
+         1},
+        {"a zoom too large", "[General]\nzoom=99\n", {}, 1},
+        {"a zoom that is no number", "[General]\nzoom=big\nsound=false\n", {.sound = false, .levels = {}}, 1},
+        {"a level that is no number", "[General]\nlevelsReached=2,x\n", {}, 1},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -307,7 +330,12 @@ TEST_F(SettingsFile, ReadsWhatWasSavedAndFallsBackToDefaultsWithOneLine) {
         if (c.text) Write(*c.text);
         Warnings warnings;
         Settings s(path);
-        EXPECT_EQ(s.sound(), c.sound);
+        EXPECT_EQ(s.sound(), c.read.sound);
+        EXPECT_EQ(s.smoothWalking(), c.read.smooth);
+        EXPECT_EQ(s.pauseWhenAway(), c.read.pauseAway);
+        EXPECT_EQ(s.fullScreen(), c.read.fullScreen);
+        EXPECT_EQ(s.zoom(), c.read.zoom);
+        EXPECT_EQ(s.levelsReached(), c.read.levels);
         EXPECT_EQ(warnings.got.size(), c.warnings) << warnings.got.join("\n").toStdString();
     }
     // Not a file at all.
@@ -332,6 +360,29 @@ TEST_F(SettingsFile, ChangesAreWrittenWholeAndAFolderThatCannotBeWrittenIsNoCras
     }
     EXPECT_FALSE(Settings(path).sound()) << "a corrupt file is replaced by a good one";
 
+    // Every setting written is read back, and a change of one keeps the others.
+    {
+        Settings s(path);
+        s.setSmoothWalking(false);
+        s.setPauseWhenAway(false);
+        s.setZoom(2);
+        s.setFullScreen(true);
+        s.addLevelsReached({3, 2});
+        s.addLevelsReached({5, 40});  // beyond the menu: not kept
+    }
+    {
+        Settings s(path);
+        EXPECT_FALSE(s.sound());
+        EXPECT_FALSE(s.smoothWalking());
+        EXPECT_FALSE(s.pauseWhenAway());
+        EXPECT_EQ(s.zoom(), 2);
+        EXPECT_TRUE(s.fullScreen());
+        EXPECT_EQ(s.levelsReached(), (std::set<int>{2, 3, 5}));
+        s.setSound(true);
+    }
+    EXPECT_EQ(Settings(path).levelsReached(), (std::set<int>{2, 3, 5}));
+    EXPECT_TRUE(Settings(path).sound());
+
     // The folder's place is taken by a file: nothing can be written there.
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -341,7 +392,11 @@ TEST_F(SettingsFile, ChangesAreWrittenWholeAndAFolderThatCannotBeWrittenIsNoCras
     s.setSound(false);
     s.setSound(true);
     s.setSound(false);
+    s.setZoom(3);
+    s.addLevelsReached({4});
     EXPECT_FALSE(s.sound()) << "the game goes on with the player's choice";
+    EXPECT_EQ(s.zoom(), 3);
+    EXPECT_EQ(s.levelsReached(), std::set<int>{4});
     EXPECT_EQ(warnings.got.size(), 1) << warnings.got.join("\n").toStdString();
 }
 
