@@ -38,6 +38,8 @@ void GameWindow::addComforts(QMenu* view) {
     away->setChecked(settings_->pauseWhenAway());
     connect(away, &QAction::toggled, this, [this](bool on) { settings_->setPauseWhenAway(on); });
 
+    addZoomCommands(view);
+
     auto* watch = new AwayWatch(this, menuBar());
     connect(watch, &AwayWatch::menuOpenChanged, this, &GameWindow::menuOpened);
     connect(watch, &AwayWatch::left, this, &GameWindow::playerLeft);

@@ -70,6 +70,7 @@ GameWindow::GameWindow(QWidget* parent)
     // player cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     SetWindowSize(9000, 8700);
+    view_->setZoom(initialZoom());
 
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -257,7 +258,7 @@ void GameWindow::Quit() {
 
 void GameWindow::SetWindowSize(float widthTwips, float heightTwips) {
     if (!std::isfinite(widthTwips) || !std::isfinite(heightTwips)) return;
-    view_->setFixedSize(AreaPixels(widthTwips, kFrameWidthTwips), AreaPixels(heightTwips, kFrameHeightTwips));
+    view_->setSceneSize(QSize(AreaPixels(widthTwips, kFrameWidthTwips), AreaPixels(heightTwips, kFrameHeightTwips)));
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {
@@ -279,6 +280,8 @@ void GameWindow::showEvent(QShowEvent* event) {
     if (!shown_ && !event->spontaneous()) {
         shown_ = true;
         activateWindow();
+        // Back in full screen if the player left it so.
+        if (settings_->fullScreen()) QTimer::singleShot(0, this, [this] { setFullScreen(true); });
     }
 }
 
@@ -306,7 +309,7 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton) return false;
-        const QPoint pixel = mouse->position().toPoint();
+        const QPoint pixel = view_->toScene(mouse->position().toPoint());
         return event->type() == QEvent::MouseButtonPress ? mousePress(pixel) : mouseRelease(pixel);
     }
     return QMainWindow::eventFilter(watched, event);

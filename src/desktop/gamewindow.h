@@ -105,6 +105,15 @@ class GameWindow : public QMainWindow, public forms::Host {
     // in Jump to Level at start-up (tools and tests start from none).
     void keepProgress();
 
+    // Zoom and full screen (desktop/zoom.cpp): the drawing area at a whole
+    // zoom from 1 to the largest that fits the screen, remembered; full
+    // screen at the largest zoom that fits it, centred.
+    void setZoom(int zoom);
+    int zoom() const { return view_->zoom(); }
+    int largestZoom() const;
+    void setFullScreen(bool on);
+    bool isFullScreenView() const { return view_->filling(); }
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -118,6 +127,11 @@ class GameWindow : public QMainWindow, public forms::Host {
     void buildMenus();
     void addSoundMenu();
     void addComforts(QMenu* view);
+    void addZoomCommands(QMenu* view);
+    int zoomThatFits(double share) const;
+    // The player's zoom, or on the first run the largest at which the window
+    // fits in about 90% of the screen.
+    int initialZoom() const;
     // Types `code` the way a key does, inside an entry into the game.
     void typeKey(std::int16_t code);
     void menuOpened(bool open);

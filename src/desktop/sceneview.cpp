@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
@@ -86,11 +87,57 @@ bool SceneView::covered(const SceneObject& changed, const forms::Rect& place) {
     const auto px = PixelRect(place);
     if (!px) return false;
     // As updateDirty repaints it; nothing outside the drawing area is painted.
-    const QRect area = px->adjusted(-1, -1, 1, 1) & rect();
+    const QRect area = px->adjusted(-1, -1, 1, 1) & sceneRect();
     return area.isEmpty() || hiddenInFront(area, changed.z);
 }
 
-bool SceneView::fullyCovered() { return hiddenInFront(rect(), std::numeric_limits<int>::max()); }
+bool SceneView::fullyCovered() { return hiddenInFront(sceneRect(), std::numeric_limits<int>::max()); }
+
+void SceneView::setSceneSize(QSize size) {
+    sceneSize_ = size.expandedTo(QSize(1, 1));
+    fitSize();
+}
+
+void SceneView::setZoom(int zoom) {
+    zoom_ = std::max(zoom, 1);
+    fitSize();
+}
+
+void SceneView::setFilling(bool on) {
+    filling_ = on;
+    fitSize();
+}
+
+void SceneView::fitSize() {
+    if (filling_) {
+        setMinimumSize(sceneSize_);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(sceneSize_ * zoom_);
+    }
+    update();
+}
+
+int SceneView::scale() const {
+    if (!filling_) return zoom_;
+    return std::max(1, std::min(width() / sceneSize_.width(), height() / sceneSize_.height()));
+}
+
+QPoint SceneView::origin() const {
+    if (!filling_) return QPoint(0, 0);
+    const int s = scale();
+    return QPoint((width() - sceneSize_.width() * s) / 2, (height() - sceneSize_.height() * s) / 2);
+}
+
+QPoint SceneView::toScene(QPoint viewPixel) const {
+    const QPoint d = viewPixel - origin();
+    const int s = scale();
+    // Whole pixels of the scene, rounding down also left of the origin.
+    const auto down = [s](int v) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
+    return QPoint(down(d.x()), down(d.y()));
+}
+
+QRect SceneView::toView(const QRect& r) const { return QRect(origin() + r.topLeft() * scale(), r.size() * scale()); }
 
 bool SceneView::hiddenInFront(const QRect& area, int z) {
     // What covered the last change most likely covers this one too (the
@@ -153,9 +200,9 @@ bool SceneView::updateDirty() {
     for (const forms::Rect& r : scene_.takeDirty()) {
         const auto px = PixelRect(r);
         if (!px) continue;
-        const QRect grown = px->adjusted(-1, -1, 1, 1) & rect();
+        const QRect grown = px->adjusted(-1, -1, 1, 1) & sceneRect();
         if (grown.isEmpty()) continue;
-        update(grown);
+        update(toView(grown));
         any = true;
     }
     return any;
@@ -165,11 +212,12 @@ void SceneView::setPressed(const SceneObject* button) {
     if (button == pressed_) return;
     for (const SceneObject* o : {pressed_, button})
         if (o)
-            if (const auto r = PixelRect(o->rect())) update(*r);
+            if (const auto r = PixelRect(o->rect())) update(toView(*r));
     pressed_ = button;
 }
 
 SceneObject* SceneView::objectAt(QPoint pixel, const std::function<bool(const SceneObject&)>& accept) const {
+    if (!sceneRect().contains(pixel)) return nullptr;
     for (auto it = backToFront_.rbegin(); it != backToFront_.rend(); ++it) {
         SceneObject* o = *it;
         if (!o->Visible || !accept(*o)) continue;
@@ -184,7 +232,17 @@ void SceneView::paintEvent(QPaintEvent* event) {
     // Pixel art stays crisp when the picture is scaled to a high-density
     // screen: no smoothing of pictures.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRect area = event->rect();
+    // Around the scene when filling a screen: black.
+    const QRect scene = toView(sceneRect());
+    for (const QRect& margin : QRegion(event->rect()).subtracted(scene)) p.fillRect(margin, Qt::black);
+    // The rest is painted in pixels of the scene, each scale x scale pixels
+    // of the view: pictures as exact blocks, text by its font at that size.
+    const QRect viewArea = event->rect() & scene;
+    if (viewArea.isEmpty()) return;
+    const QRect area = QRect(toScene(viewArea.topLeft()), toScene(viewArea.bottomRight())) & sceneRect();
+    p.translate(origin());
+    p.scale(scale(), scale());
+    p.setClipRect(area);
     // Let go of the story pictures no longer shown before loading any new one.
     dropUnusedPictures();
     // What hides the area being painted, front to back: an object wholly
@@ -274,7 +332,7 @@ void SceneView::paintTextBox(QPainter& p, const SceneObject& o, const QRect& r) 
     // below its baseline. The baseline falls on a whole device pixel.
     const QFontMetricsF metrics(font, this);
     const QRectF inner = QRectF(r).adjusted(margin + 1, margin, -margin - 1, -margin);
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const qreal dpr = (p.device() ? p.device()->devicePixelRatioF() : 1.0) * p.transform().m11();
     const qreal baseline = std::round((inner.top() + (inner.height() + metrics.capHeight()) / 2) * dpr) / dpr;
     p.drawText(QRectF(inner.left(), baseline - metrics.ascent(), inner.width(), metrics.height()),
                Qt::AlignTop | Horizontal(o), QString::fromStdString(o.Text.str()));

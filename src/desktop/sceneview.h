@@ -1,5 +1,11 @@
 // The drawing area of the game window: paints the scene back to front at 15
 // twips to a pixel and repaints only what the scene reports as changed.
+//
+// Zoom: the scene is drawn N times larger, a whole number, every picture
+// pixel an exact N x N block (no smoothing) and the text drawn by its font at
+// the larger size. Filling (full screen), the view takes any size and draws
+// the scene at the largest whole zoom that fits, centred, the rest black.
+// Pixels of the scene (objectAt, the scene size) are before the zoom.
 #pragma once
 
 #include <QPixmap>
@@ -57,6 +63,23 @@ class SceneView : public QWidget {
     // satisfies `accept`, or none.
     forms::SceneObject* objectAt(QPoint pixel, const std::function<bool(const forms::SceneObject&)>& accept) const;
 
+    // The drawing area's size in pixels of the scene; the view's own size is
+    // that times the zoom (unless filling).
+    void setSceneSize(QSize size);
+    QSize sceneSize() const { return sceneSize_; }
+    // The whole-number zoom of a window (1 and up).
+    void setZoom(int zoom);
+    int zoom() const { return zoom_; }
+    // Filling: any size, the largest whole zoom that fits, centred.
+    void setFilling(bool on);
+    bool filling() const { return filling_; }
+    // The zoom the scene is drawn at now, and where its top-left corner is.
+    int scale() const;
+    QPoint origin() const;
+    // The scene's pixel under a pixel of the view, and back.
+    QPoint toScene(QPoint viewPixel) const;
+    QRect toView(const QRect& scenePixels) const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -81,6 +104,8 @@ class SceneView : public QWidget {
     void paintLabel(QPainter& p, const forms::SceneObject& o, const QRect& r);
     void paintTextBox(QPainter& p, const forms::SceneObject& o, const QRect& r);
     void paintButton(QPainter& p, const forms::SceneObject& o, const QRect& r);
+    void fitSize();
+    QRect sceneRect() const { return QRect(QPoint(0, 0), sceneSize_); }
 
     forms::Scene& scene_;
     std::vector<forms::SceneObject*> backToFront_;  // the drawing order never changes
@@ -91,6 +116,9 @@ class SceneView : public QWidget {
     std::vector<const forms::SceneObject*> occluders_;
     const forms::SceneObject* lastCover_ = nullptr;
     const forms::SceneObject* pressed_ = nullptr;
+    QSize sceneSize_{1, 1};
+    int zoom_ = 1;
+    bool filling_ = false;
     // The scene asks the view what is covered only while the view lives.
     std::shared_ptr<SceneView*> alive_;
 };

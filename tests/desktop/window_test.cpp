@@ -61,7 +61,8 @@ TEST_F(Started, MenuBarFollowsTheGameMenus) {
     using V = std::vector<std::string>;
     const auto* view = w.findChild<QMenu*>("mnuView");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Describe(view), (V{"&Sound Ctrl+M", "-", "Smooth &Walking", "&Pause When Away"}));
+    EXPECT_EQ(Describe(view), (V{"&Sound Ctrl+M", "-", "Smooth &Walking", "&Pause When Away", "-", "Zoom &In Ctrl++",
+                                 "Zoom &Out Ctrl+-", "&Actual Size Ctrl+0", "&Full Screen F11"}));
     for (int i : {0, 2, 3}) {
         EXPECT_TRUE(view->actions()[i]->isCheckable());
         EXPECT_TRUE(view->actions()[i]->isChecked()) << "on until the player turns it off";

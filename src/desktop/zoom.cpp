@@ -1,0 +1,99 @@
+// Zoom and full screen: the View menu's Zoom In, Zoom Out, Actual Size and
+// Full Screen. The drawing area is drawn at a whole zoom (desktop/
+// sceneview.h); the window keeps a fixed size at each zoom.
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "desktop/gamewindow.h"
+
+namespace brisko::desktop {
+
+namespace {
+
+QAction* Command(QMenu* menu, const QString& caption, const char* name, const QList<QKeySequence>& keys) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcuts(keys);
+    return a;
+}
+
+}  // namespace
+
+void GameWindow::addZoomCommands(QMenu* view) {
+    view->addSeparator();
+    QAction* in = Command(view, QStringLiteral("Zoom &In"), "mnuZoomIn",
+                          {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    QAction* out = Command(view, QStringLiteral("Zoom &Out"), "mnuZoomOut", {QKeySequence(QStringLiteral("Ctrl+-"))});
+    QAction* actual =
+        Command(view, QStringLiteral("&Actual Size"), "mnuActualSize", {QKeySequence(QStringLiteral("Ctrl+0"))});
+    QAction* full = Command(view, QStringLiteral("&Full Screen"), "mnuFullScreen",
+                            {QKeySequence(QStringLiteral("F11")), QKeySequence(QStringLiteral("Alt+Return")),
+                             QKeySequence(QStringLiteral("Alt+Enter"))});
+    full->setCheckable(true);
+    connect(in, &QAction::triggered, this, [this] { setZoom(zoom() + 1); });
+    connect(out, &QAction::triggered, this, [this] { setZoom(zoom() - 1); });
+    connect(actual, &QAction::triggered, this, [this] { setZoom(1); });
+    connect(full, &QAction::toggled, this, [this](bool on) { setFullScreen(on); });
+    // In full screen the menu bar steps aside; F10 brings it back, and
+    // hides it again. Its commands keep working while it is hidden.
+    auto* bar = new QAction(this);
+    bar->setShortcut(QKeySequence(QStringLiteral("F10")));
+    connect(bar, &QAction::triggered, this, [this] {
+        if (isFullScreenView()) menuBar()->setVisible(!menuBar()->isVisible());
+    });
+    addActions({in, out, actual, full, bar});
+}
+
+int GameWindow::initialZoom() const {
+    return settings_->zoom() > 0 ? std::min(settings_->zoom(), largestZoom()) : zoomThatFits(0.9);
+}
+
+int GameWindow::zoomThatFits(double share) const {
+    const QScreen* s = screen();
+    if (!s) return 1;
+    const QSize avail = s->availableGeometry().size();
+    const QSize scene = view_->sceneSize();
+    // The menu bar and the frame take the same room at every zoom.
+    const int extraH = std::max(menuBar()->sizeHint().height(), 0) + 40;
+    const int extraW = 20;
+    const double zw = (avail.width() * share - extraW) / scene.width();
+    const double zh = (avail.height() * share - extraH) / scene.height();
+    return std::clamp(static_cast<int>(std::floor(std::min(zw, zh))), 1, Settings::kLargestZoom);
+}
+
+int GameWindow::largestZoom() const { return zoomThatFits(1.0); }
+
+void GameWindow::setZoom(int zoom) {
+    zoom = std::clamp(zoom, 1, largestZoom());
+    if (isFullScreenView()) return;  // full screen takes the largest that fits
+    if (zoom == view_->zoom()) return;
+    view_->setZoom(zoom);
+    settings_->setZoom(zoom);
+}
+
+void GameWindow::setFullScreen(bool on) {
+    if (on == isFullScreenView()) return;
+    if (QAction* full = findChild<QAction*>(QStringLiteral("mnuFullScreen")); full && full->isChecked() != on)
+        full->setChecked(on);
+    if (on) {
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        menuBar()->hide();
+        view_->setFilling(true);
+        showFullScreen();
+    } else {
+        view_->setFilling(false);
+        menuBar()->show();
+        showNormal();
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    }
+    settings_->setFullScreen(on);
+    view_->setFocus();
+}
+
+}  // namespace brisko::desktop
