@@ -54,6 +54,8 @@ int GameWindow::initialZoom() const {
     return settings_->zoom() > 0 ? std::min(settings_->zoom(), largestZoom()) : zoomThatFits(0.9);
 }
 
+// The largest zoom at which the window, its menu bar and frame included,
+// fits in `share` of the screen's available area.
 int GameWindow::zoomThatFits(double share) const {
     const QScreen* s = screen();
     if (!s) return 1;
@@ -67,7 +69,16 @@ int GameWindow::zoomThatFits(double share) const {
     return std::clamp(static_cast<int>(std::floor(std::min(zw, zh))), 1, Settings::kLargestZoom);
 }
 
-int GameWindow::largestZoom() const { return zoomThatFits(1.0); }
+// The player may go as far as the drawing area alone fits the screen: a
+// 1080-line screen takes the game at 2x, its menu bar reaching below.
+int GameWindow::largestZoom() const {
+    const QScreen* s = screen();
+    if (!s) return 1;
+    const QSize full = s->geometry().size();
+    const QSize scene = view_->sceneSize();
+    const int z = std::min(full.width() / scene.width(), full.height() / scene.height());
+    return std::clamp(z, 1, Settings::kLargestZoom);
+}
 
 void GameWindow::setZoom(int zoom) {
     zoom = std::clamp(zoom, 1, largestZoom());
@@ -82,10 +93,16 @@ void GameWindow::setFullScreen(bool on) {
     if (QAction* full = findChild<QAction*>(QStringLiteral("mnuFullScreen")); full && full->isChecked() != on)
         full->setChecked(on);
     if (on) {
+        // The fixed size of the window gives way to the screen's.
         layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         menuBar()->hide();
         view_->setFilling(true);
         showFullScreen();
+        // Where no window manager takes the window to full screen, it goes
+        // there itself.
+        if (const QScreen* s = screen()) setGeometry(s->geometry());
     } else {
         view_->setFilling(false);
         menuBar()->show();
