@@ -95,7 +95,7 @@ echo "lintian: no errors"
 
 # The installed game must come up and keep running under the offscreen platform.
 set +e
-QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/games/brisko"
+XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/games/brisko"
 status=$?
 set -e
 [ $status -eq 124 ] || fail "the installed game exited with status $status instead of running"

@@ -114,9 +114,14 @@ void DesktopDriver::wait(std::int64_t ms) {
     }
     // Real time: the clock follows the wall clock, in small steps, while the
     // window paints.
+    // Each step ends on a tick's due time or where the wall clock is, so no
+    // tick is ever late: the game plays exactly as `wait` plays it headless.
     const std::int64_t from = now();
     pace(ms, [this, from](std::int64_t played) {
-        if (from + played > now()) advance(from + played);
+        while (now() < from + played && !w_.hasQuit()) {
+            const std::int64_t due = w_.game().clock.nextDue();
+            w_.advanceTo(due > now() && due < from + played ? due : from + played);
+        }
     });
 }
 
