@@ -2,7 +2,8 @@
 //
 //   brisko                  plays, recording the game in the user's data folder
 //   brisko --record FILE    records it in FILE as well
-//   brisko FILE.bsk         plays a recorded game again, to watch
+//   brisko [--speed N] FILE.bsk   plays a recorded game again, to watch
+//                           (--close-at-end: no box at the end, for tests)
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -19,7 +20,7 @@ namespace {
 
 int Usage(std::ostream& out, int code) {
     out << "usage: brisko [--record FILE]\n"
-           "       brisko FILE.bsk     watch a recorded game\n";
+           "       brisko [--speed 1|2|4|8] FILE.bsk     watch a recorded game\n";
     return code;
 }
 
@@ -30,11 +31,20 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(brisko::kAppName));
 
     QString record, watch;
+    brisko::script::WatchOptions options;
     const QStringList args = QApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--record") && i + 1 < args.size()) {
             record = args[++i];
+        } else if (a == QLatin1String("--speed") && i + 1 < args.size()) {
+            options.speed = args[++i].toInt();
+            if (options.speed != 1 && options.speed != 2 && options.speed != 4 && options.speed != 8) {
+                std::cerr << "brisko: --speed is 1, 2, 4 or 8\n";
+                return 2;
+            }
+        } else if (a == QLatin1String("--close-at-end")) {
+            options.closeAtEnd = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             return Usage(std::cout, 0);
         } else if (a.startsWith('-') || !watch.isEmpty()) {
@@ -44,7 +54,7 @@ int main(int argc, char** argv) {
             watch = a;
         }
     }
-    if (!watch.isEmpty()) return brisko::script::WatchReplay(watch.toStdString());
+    if (!watch.isEmpty()) return brisko::script::WatchReplay(watch.toStdString(), options);
 
     brisko::desktop::GameWindow window;
     // Every game is recorded; the oldest recordings make room for the new one.
