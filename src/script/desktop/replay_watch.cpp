@@ -33,6 +33,7 @@ class WatchControls : public QObject {
             QStringLiteral("QLabel { background: rgba(0, 0, 0, 160); color: white; padding: 3px 7px; "
                            "font-weight: bold; }"));
         label_->move(6, 6);
+        label_->show();
         driver_.setSpeed(speed_);
         show();
         qApp->installEventFilter(this);
@@ -42,7 +43,7 @@ class WatchControls : public QObject {
     void end(const std::string& verdict) {
         ended_ = true;
         driver_.setSpeed(speed_);
-        label_->setText(QString::fromStdString(verdict));
+        label_->setText(QStringLiteral("REPLAY  %1").arg(QString::fromStdString(verdict)));
         label_->adjustSize();
         window_.setWindowTitle(QStringLiteral("Replay of %1: %2").arg(name_, QString::fromStdString(verdict)));
     }
