@@ -301,9 +301,11 @@ void GameWindow::keyPressEvent(QKeyEvent* event) {
     const auto code = KeyToChar(event->key(), event->modifiers(), event->text());
     if (!code) return;
     // Where the key goes is decided now, before the ticks it waited for.
-    const PlayerInput in{PlayerInput::Kind::Key, *code, {}};
-    if (const forms::KeyRoute route = game_->scene.routeKey(*code, event->isAutoRepeat()))
+    if (const forms::KeyRoute route = game_->scene.routeKey(*code, event->isAutoRepeat())) {
+        const PlayerInput in{
+            PlayerInput::Kind::Key, *code, {}, route.target(), route.action() == forms::KeyRoute::Action::Press};
         callGame([route] { route(); }, &in);
+    }
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -121,9 +121,18 @@ void Recorder::input(const PlayerInput& in) {
     if (in.kind == PlayerInput::Kind::Key && !script::GameKey(in.code)) return;
     writePending();
     switch (in.kind) {
-        case PlayerInput::Kind::Key:
-            line("key " + KeyText(in.code));
+        case PlayerInput::Kind::Key: {
+            const forms::KeyRoute now = game_.scene.routeKey(in.code);
+            const bool moved = in.target && (now.target() != in.target ||
+                                             (now.action() == forms::KeyRoute::Action::Press) != in.press);
+            if (!moved)
+                line("key " + KeyText(in.code));
+            else if (in.press)
+                line("call " + in.target->name() + "_Click");
+            else
+                line("call " + in.target->name() + "_KeyPress " + std::to_string(in.code));
             return;
+        }
         case PlayerInput::Kind::Next:
             line("next");
             return;

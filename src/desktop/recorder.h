@@ -37,6 +37,10 @@ struct PlayerInput {
     Kind kind = Kind::Key;
     std::int16_t code = 0;  // Key: the character as the game receives it
     std::string menu;       // Menu: the item's name, "mnuLevel(3)"
+    // Key: where the window sent it, decided before the ticks it waited for
+    // (forms::Scene::routeKey): the object, and whether it is pressed.
+    const forms::SceneObject* target = nullptr;
+    bool press = false;
 };
 
 class Recorder {
@@ -55,7 +59,9 @@ class Recorder {
     // The game clock is about to move to `to`: every tick on time
     // (`catchUp` false), or each late timer once (forms::Clock::catchUpTo).
     void clockMoves(bool catchUp, std::int64_t to);
-    // An input reaches the game now.
+    // An input reaches the game now. A key goes where the window sent it:
+    // when the ticks before it moved the focus, so that a script's `key`
+    // would go elsewhere, it is written as the call of its handler.
     void input(const PlayerInput& in);
     // An entry into the game is over: checks after a change of level or lives.
     void entered();

@@ -836,8 +836,17 @@ std::optional<std::string> CheckReplay(const std::vector<ParsedLine>& lines, boo
                 if (!GameKey(c.key))
                     return std::to_string(l.line) + ": the game has no use for the key #" + std::to_string(c.key);
                 break;
-            case Op::Set:
             case Op::Call:
+                // A key that went where the focus was before the ticks it
+                // waited for: the handler it reached, with a game key.
+                if (c.name == "cmdgo_Click" && c.args.empty()) break;
+                if (c.name == "clicker_KeyPress" && c.args.size() == 1) {
+                    const auto k = Integer(c.args[0], 0, 32767);
+                    if (k && GameKey(static_cast<std::int16_t>(*k))) break;
+                    return std::to_string(l.line) + ": the game has no use for the key #" + c.args[0].text;
+                }
+                [[fallthrough]];
+            case Op::Set:
             case Op::Print:
             case Op::Dump:
                 return std::to_string(l.line) + ": a replay holds only inputs and checks, not '" +

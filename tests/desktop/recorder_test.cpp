@@ -170,6 +170,32 @@ TEST(RecordedGames, AreKeptInTheDataFolderByDateAndTheLastTwentyStay) {
     qunsetenv("XDG_DATA_HOME");
 }
 
+// The window decides where a key goes before the ticks it waited for; when
+// those ticks moved the focus, the key is written as the handler it reached.
+TEST(RecordedGames, AKeyGoesWhereTheWindowSentIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    GameWindow w;
+    auto recorder = std::make_unique<Recorder>(w.game());
+    ASSERT_TRUE(recorder->addFile(dir.filePath("keys.bsk").toStdString()));
+    Recorder& r = *recorder;
+    w.setRecorder(std::move(recorder));
+    w.setWallClockRunning(false);
+    w.start();  // the title card: NEXT has the focus
+    using K = brisko::desktop::PlayerInput::Kind;
+    r.input({K::Key, ' ', {}, &w.game().cmdgo, true});     // pressed NEXT, as a key there does
+    r.input({K::Key, '6', {}, &w.game().clicker, false});  // sent to the key button before NEXT showed
+    r.input({K::Key, 13, {}, &w.game().cmdgo, true});      // pressed NEXT
+    r.input({K::Key, ' ', {}, &w.game().clicker, false});  // thrown, not pressed
+    r.input({K::Key, 'x', {}, &w.game().clicker, false});  // no use to the game: left out
+    r.finish();
+    const std::string text = ReadAll(dir.filePath("keys.bsk"));
+    EXPECT_NE(text.find("\nkey space\ncall clicker_KeyPress 54\nkey enter\ncall clicker_KeyPress 32\n# the end\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(brisko::script::ReadReplay(dir.filePath("keys.bsk").toStdString()).error, "");
+}
+
 // A disk that refuses the file costs a line on standard error, never the game.
 TEST(RecordedGames, AFullOrUnwritableDiskLeavesTheGamePlaying) {
     GameWindow w;

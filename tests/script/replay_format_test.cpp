@@ -135,6 +135,10 @@ TEST(ReplayFormat, BadFilesAreRefusedWithOneMessage) {
          "3: this replay was recorded by a later Brisko"},
         {"a cheat", head + "set field lives 99\n", "2: a replay holds only inputs and checks, not 'set'"},
         {"a procedure call", head + "call Death\n", "not 'call'"},
+        {"a key typed to the key button", head + "call clicker_KeyPress 54\ncall cmdgo_Click\n", ""},
+        {"a useless key typed to the key button", head + "call clicker_KeyPress 120\n",
+         "2: the game has no use for the key #120"},
+        {"a click with an argument", head + "call cmdgo_Click 3\n", "not 'call'"},
     };
     const auto dir = std::filesystem::temp_directory_path() / ("brisko-replay-check-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
