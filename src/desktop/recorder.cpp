@@ -74,15 +74,16 @@ std::vector<std::string> Recorder::files() const {
 }
 
 void Recorder::line(const std::string& text) {
-    for (auto& o : outs_) {
-        if (o->failed) continue;
-        o->stream << text << '\n';
-    }
+    buffer_ += text;
+    buffer_ += '\n';
 }
 
+// The lines go to disk together at a check, so a program killed in between
+// leaves a file of whole lines that plays up to its last check.
 void Recorder::flush() {
     for (auto& o : outs_) {
         if (o->failed) continue;
+        o->stream << buffer_;
         o->stream.flush();
         if (!o->stream) {
             // A full or vanished disk: say so once, and play on unrecorded.
@@ -91,6 +92,7 @@ void Recorder::flush() {
                       << " (the game goes on)\n";
         }
     }
+    buffer_.clear();
 }
 
 void Recorder::writePending() {

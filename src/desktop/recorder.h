@@ -9,8 +9,9 @@
 //   key C / next / menu NAME   the player's inputs, in the order the game got them
 //   expect txtLevel.Text / txtScore.Text / txtlives.Text, expect hash
 //                after every change of level or lives, and at the end
-// The file is flushed at each of those checks and at the end, so a program
-// that is killed keeps all but the inputs since the last one.
+// The lines are written to the file, whole, at each of those checks and at
+// the end, so a program that is killed leaves a replay that plays up to its
+// last check.
 //
 // The window tells it every move of the game clock before it happens
 // (clockMoves), every input the game takes as it takes it (input), and when
@@ -93,6 +94,7 @@ class Recorder {
 
     const brisko::frmBrisko& game_;
     std::vector<std::unique_ptr<Out>> outs_;
+    std::string buffer_;  // lines since the last flush
     std::int64_t pendingWait_ = 0;
     std::string lastLevel_, lastLives_;
     bool finished_ = false;

@@ -196,6 +196,34 @@ TEST(RecordedGames, AKeyGoesWhereTheWindowSentIt) {
     EXPECT_EQ(brisko::script::ReadReplay(dir.filePath("keys.bsk").toStdString()).error, "");
 }
 
+// A program killed in the middle of a level leaves whole lines up to the last
+// check: a replay that plays and holds.
+TEST(RecordedGames, AKilledGameLeavesAReplayUpToItsLastCheck) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("killed.bsk");
+    GameWindow w;
+    auto recorder = std::make_unique<Recorder>(w.game());
+    ASSERT_TRUE(recorder->addFile(file.toStdString()));
+    w.setRecorder(std::move(recorder));
+    w.setWallClockRunning(false);
+    w.start();
+    // Inputs since the check at start-up, far more than a file's buffer holds.
+    w.setMessageBoxHook([](const QString&, const QString&) {});
+    for (int i = 1; i <= 1500; ++i) {
+        w.advanceTo(i * 10);
+        w.menuAction("mnuKeys")->trigger();
+    }
+    const std::string atStart = ReadAll(file);
+    EXPECT_EQ(atStart.find("wait"), std::string::npos) << "lines since the last check are on disk:\n" << atStart;
+    const auto replay = brisko::script::ReadReplay(file.toStdString());
+    ASSERT_EQ(replay.error, "");
+    std::ostringstream out;
+    const auto r = brisko::script::RunFile(file.toStdString(), out);
+    EXPECT_EQ(r.failed, 0) << out.str();
+    EXPECT_EQ(r.passed, 4);
+}
+
 // A disk that refuses the file costs a line on standard error, never the game.
 TEST(RecordedGames, AFullOrUnwritableDiskLeavesTheGamePlaying) {
     GameWindow w;
