@@ -46,8 +46,13 @@ std::int64_t ClockPolicy::wallTime() const { return monotonic() - wallStart_ + w
 void ClockPolicy::catchUp() {
     if (!drives()) return;
     const std::int64_t now = wallTime();
-    if (putOffUntil_ >= 0) clock_.advanceTo(std::min(now, putOffUntil_));
+    if (putOffUntil_ >= 0) {
+        const std::int64_t to = std::min(now, putOffUntil_);
+        if (observer_) observer_(false, to);
+        clock_.advanceTo(to);
+    }
     putOffUntil_ = -1;
+    if (observer_) observer_(true, now);
     clock_.catchUpTo(now);
 }
 
