@@ -37,6 +37,9 @@ endforeach()
 
 install(TARGETS brisko RUNTIME DESTINATION ${BRISKO_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/brisko.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Recorded games (.bsk) open in the game: the file type, for file managers.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/brisko-replay.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME brisko.xml)
 install(FILES ${BRISKO_PACKAGING_OUT}/org.brisko_game.Brisko.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${BRISKO_PACKAGING_OUT}/brisko.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

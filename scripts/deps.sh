@@ -5,6 +5,7 @@
 BRISKO_PACKAGES=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                  qt6-base-dev libgl-dev libsdl2-dev fonts-liberation2 fonts-dejavu-core
                  dpkg-dev desktop-file-utils file python3 appstream lintian man-db
+                 shared-mime-info libxml2-utils
                  xvfb xdotool x11-utils)
 
 brisko_install_missing() {

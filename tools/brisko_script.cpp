@@ -5,6 +5,10 @@
 //   brisko-script --hash FILE...   also print each script's final state hash
 //   brisko-script --watch FILE     play one script in the real game window
 //                                  (--hold N keeps the last picture N seconds)
+//
+// A file that starts with a format line is a recorded game: one that breaks
+// the replay's rules (brisko::script::CheckReplay) is refused with one line on
+// standard error and exit status 2, before anything is played.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -50,6 +54,15 @@ int main(int argc, char** argv) {
         }
     }
     if (files.empty()) return Usage(std::cerr, 2);
+
+    for (const auto& f : files) {
+        if (!brisko::script::DeclaresReplay(f)) continue;
+        const auto replay = brisko::script::ReadReplay(f);
+        if (!replay.error.empty()) {
+            std::cerr << "brisko-script: " << replay.error << "\n";
+            return 2;
+        }
+    }
 
     if (watch) {
         if (files.size() != 1) {

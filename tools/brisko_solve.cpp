@@ -127,6 +127,7 @@ class GameDriver : public bs::Driver {
     void key(std::int16_t) override {}
     void menu(forms::MenuItem&) override {}
     void wait(std::int64_t) override {}
+    void stall(std::int64_t) override {}
     const std::vector<std::pair<std::string, std::string>>& boxes() const override { return none_; }
     bool quit() const override { return false; }
 

@@ -53,7 +53,7 @@ struct Sdl {
 
     static Sdl Load() {
         Sdl s;
-        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
         if (!lib) {
             const char* e = dlerror();
             s.error = e ? e : "cannot load libSDL2-2.0.so.0";
@@ -233,7 +233,8 @@ void Audio::startVoice(int sound, std::int64_t cuedNs) {
         fail("the sound device stopped working");
         return;
     }
-    const auto& samples = sounds_[static_cast<std::size_t>(sound)];
+    const std::size_t i = static_cast<std::size_t>(sound);
+    const auto& samples = resampled_.empty() ? decoded_[i] : resampled_[i];
     if (samples.empty()) return;
     sdl.LockAudioDevice(device_->id);
     // A free slot, or else the voice that has played longest.
@@ -329,9 +330,12 @@ bool Audio::open() {
         }
         if (decodedRate_ == 0) decodedRate_ = want.freq;
     }
-    if (have.freq != rate_ || sounds_.empty()) {
-        sounds_.clear();
-        for (const auto& d : decoded_) sounds_.push_back(Resample(d, decodedRate_, have.freq));
+    // Played as they are at their own rate; at another, resampled once.
+    if (have.freq == decodedRate_) {
+        resampled_.clear();
+    } else if (have.freq != rate_ || resampled_.empty()) {
+        resampled_.clear();
+        for (const auto& d : decoded_) resampled_.push_back(Resample(d, decodedRate_, have.freq));
     }
     device_->id = id;
     rate_ = have.freq;

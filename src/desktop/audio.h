@@ -130,9 +130,9 @@ class Audio : public QObject {
     void mix(std::uint8_t* stream, int len);
 
     std::unique_ptr<Device> device_;
-    // Each cue's sound, decoded at the first open (in the files' rate), and
-    // as played at the device's rate.
-    std::vector<std::vector<std::int16_t>> decoded_, sounds_;
+    // Each cue's sound, decoded at the first open (at the files' rate), and
+    // resampled to the device's rate when that is another.
+    std::vector<std::vector<std::int16_t>> decoded_, resampled_;
     int decodedRate_ = 0;
     Voice voices_[kMaxVoices];  // shared with the callback under the device lock
     std::vector<std::int16_t> mixBuffer_;

@@ -57,7 +57,10 @@ void ClockPolicy::setBeforeTick(const forms::Timer* timer, std::function<bool()>
 void ClockPolicy::playTo(std::int64_t t) { playTo(t, false); }
 
 void ClockPolicy::playTo(std::int64_t t, bool exact) {
-    const auto play = [this, exact](std::int64_t to) { exact ? clock_.advanceTo(to) : clock_.catchUpTo(to); };
+    const auto play = [this, exact](std::int64_t to) {
+        if (observer_) observer_(!exact, to);
+        exact ? clock_.advanceTo(to) : clock_.catchUpTo(to);
+    };
     while (watched_ && before_ && holding_ && holding_() && watched_->Enabled() && watched_->Interval() > 0 &&
            watched_->due() <= t) {
         const std::int64_t due = watched_->due();
@@ -66,7 +69,7 @@ void ClockPolicy::playTo(std::int64_t t, bool exact) {
         if (!watched_->Enabled() || watched_->due() != due) continue;
         before_();
         if (!exact) break;  // catching up: every late tick fires once, at `t`
-        clock_.advanceTo(due);
+        play(due);
     }
     play(t);
 }

@@ -87,6 +87,11 @@ class ClockPolicy {
     // drive the game.
     void catchUp();
 
+    // Told before catchUp or playTo moves the game clock to `to`: every tick on time
+    // (`catchUp` false) or each late timer once (forms::Clock::catchUpTo).
+    using MoveObserver = std::function<void(bool catchUp, std::int64_t to)>;
+    void setMoveObserver(MoveObserver observer) { observer_ = std::move(observer); }
+
     // Whether ticks have been put off on purpose and are still to be played.
     bool sleeping() const { return putOffUntil_ >= 0; }
 
@@ -111,6 +116,7 @@ class ClockPolicy {
 
     forms::Clock& clock_;
     WallClock wall_;
+    MoveObserver observer_;
     std::int64_t origin_ = 0;      // the system's clock at construction
     std::int64_t wallStart_ = 0;   // monotonic() when wall time last started
     std::int64_t wallOffset_ = 0;  // the game clock at that moment

@@ -46,7 +46,13 @@ void GameWindow::addComforts(QMenu* view) {
 }
 
 void GameWindow::typeKey(std::int16_t code) {
-    if (const forms::KeyRoute route = game_->scene.routeKey(code)) route();
+    const forms::KeyRoute route = game_->scene.routeKey(code);
+    if (!route) return;
+    // A key like any other, in the recorded game too.
+    if (recorder_)
+        recorder_->input(PlayerInput{
+            PlayerInput::Kind::Key, code, {}, route.target(), route.action() == forms::KeyRoute::Action::Press});
+    route();
 }
 
 // The clock stops where the menu found it: the ticks due up to the opening

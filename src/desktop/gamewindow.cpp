@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QShowEvent>
 #include <algorithm>
 #include <climits>
@@ -17,6 +19,7 @@
 #include <map>
 
 #include "desktop/keymap.h"
+#include "script/script.h"
 
 namespace brisko::desktop {
 
@@ -100,25 +103,36 @@ void GameWindow::wake() {
     armTimer();
 }
 
-bool GameWindow::callGame(const std::function<void()>& call) {
+void GameWindow::setRecorder(std::unique_ptr<Recorder> recorder) {
+    recorder_ = std::move(recorder);
+    Recorder* r = recorder_.get();
+    clock_.setMoveObserver(r ? ClockPolicy::MoveObserver([r](bool catchUp, qint64 to) { r->clockMoves(catchUp, to); })
+                             : ClockPolicy::MoveObserver());
+}
+
+bool GameWindow::callGame(const std::function<void()>& call, const PlayerInput* input) {
     // Anything but the timer is the player at work: every tick on time.
     clock_.playerActed();
-    if (!enter(call, nullptr)) return false;
+    if (!enter(call, nullptr, input)) return false;
     armTimer();
     return true;
 }
 
-bool GameWindow::enter(const std::function<void()>& call, bool* seen) {
+bool GameWindow::enter(const std::function<void()>& call, bool* seen, const PlayerInput* input) {
     if (quit_ || depth_ > 0) return false;
     {
         Entry entry(depth_);
         try {
             clock_.catchUp();
-            if (call && !quit_) call();
+            if (call && !quit_) {
+                if (recorder_ && input) recorder_->input(*input);
+                call();
+            }
         } catch (const std::exception& e) {
             // A fault in one handler must not take the whole program down.
             qWarning("brisko: a game handler failed: %s", e.what());
         }
+        if (recorder_) recorder_->entered();
     }
     if (quit_) return true;
     const bool painted = view_->updateDirty();
@@ -177,10 +191,20 @@ void GameWindow::buildMenus() {
         } else {
             action = parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
             if (!item->shortcut().empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->shortcut())));
-            connect(action, &QAction::triggered, this, [this, item] { callGame([item] { item->choose(); }); });
+            connect(action, &QAction::triggered, this, [this, item] {
+                const PlayerInput in{PlayerInput::Kind::Menu, 0, item->name()};
+                callGame([item] { item->choose(); }, &in);
+            });
         }
         action->setObjectName(name);
         actions_.emplace_back(item, action);
+    }
+    // The desktop's own command comes after the game's File items.
+    if (QMenu* file = menus.count(&game_->mnuFile) ? menus[&game_->mnuFile] : nullptr) {
+        file->addSeparator();
+        QAction* open = file->addAction(tr("&Open Replay..."));
+        open->setObjectName(QStringLiteral("openReplay"));
+        connect(open, &QAction::triggered, this, &GameWindow::openReplay);
     }
     menuVersion_ = game_->scene.menuVersion() - 1;  // force the first sync
     syncMenus();
@@ -226,6 +250,22 @@ QAction* GameWindow::menuAction(const QString& name) const {
     for (const auto& [item, action] : actions_)
         if (action->objectName() == name) return action;
     return nullptr;
+}
+
+// A recorded game opens in a window of its own, so this game goes on.
+void GameWindow::openReplay() {
+    const QString file =
+        QFileDialog::getOpenFileName(this, tr("Open Replay"), Recorder::folder(), tr("Brisko replays (*.bsk)"));
+    if (file.isEmpty()) return;
+    const script::ReplayFile replay = script::ReadReplay(file.toStdString());
+    if (!replay.error.empty()) {
+        QMessageBox::warning(
+            this, tr("Open Replay"),
+            tr("This file cannot be played as a replay.\n\n%1").arg(QString::fromStdString(replay.error)));
+        return;
+    }
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {file}))
+        QMessageBox::warning(this, tr("Open Replay"), tr("The replay could not be started."));
 }
 
 // ---- The window system -----------------------------------------------------
@@ -295,8 +335,11 @@ void GameWindow::keyPressEvent(QKeyEvent* event) {
     // A walk key held down walks on its own; its repeats are not typed.
     if (!held_.press(event->key(), *code, event->isAutoRepeat())) return;
     // Where the key goes is decided now, before the ticks it waited for.
-    if (const forms::KeyRoute route = game_->scene.routeKey(*code, event->isAutoRepeat()))
-        callGame([route] { route(); });
+    if (const forms::KeyRoute route = game_->scene.routeKey(*code, event->isAutoRepeat())) {
+        const PlayerInput in{
+            PlayerInput::Kind::Key, *code, {}, route.target(), route.action() == forms::KeyRoute::Action::Press};
+        callGame([route] { route(); }, &in);
+    }
 }
 
 void GameWindow::keyReleaseEvent(QKeyEvent* event) {
@@ -332,7 +375,9 @@ bool GameWindow::mouseRelease(QPoint pixel) {
     pressed_ = nullptr;
     view_->setPressed(nullptr);
     if (quit_ || !button) return true;
-    if (view_->objectAt(pixel, Clickable) == button) callGame([button] { button->onClick(); });
+    // The one button is NEXT: a script's `next` gives it the focus and clicks it.
+    const PlayerInput in{PlayerInput::Kind::Next, 0, {}};
+    if (view_->objectAt(pixel, Clickable) == button) callGame([button] { button->onClick(); }, &in);
     return true;
 }
 

@@ -26,6 +26,7 @@
 #include "desktop/audio.h"
 #include "desktop/clockpolicy.h"
 #include "desktop/heldkeys.h"
+#include "desktop/recorder.h"
 #include "desktop/sceneview.h"
 #include "desktop/settings.h"
 #include "game/frmBrisko.h"
@@ -55,7 +56,13 @@ class GameWindow : public QMainWindow, public forms::Host {
     // that arrives while another is still running (a tick or key during a
     // message box) or after the program has quit is not run; the result
     // says whether it ran.
-    bool callGame(const std::function<void()>& call);
+    // `input`, when given, is what the player did, for the recorder.
+    bool callGame(const std::function<void()>& call, const PlayerInput* input = nullptr);
+
+    // Records the game from here on (desktop/recorder.h); the window tells
+    // the recorder every move of the clock and every input.
+    void setRecorder(std::unique_ptr<Recorder> recorder);
+    Recorder* recorder() const { return recorder_.get(); }
 
     // Advances the game clock to `ms` milliseconds after start-up as the
     // timer's timeout does: every due tick fires, a timer that fell behind
@@ -141,7 +148,8 @@ class GameWindow : public QMainWindow, public forms::Host {
     void armTimer();
     // One entry into the game (see callGame), without re-arming the timer;
     // `seen` tells whether anything on screen changed.
-    bool enter(const std::function<void()>& call, bool* seen);
+    bool enter(const std::function<void()>& call, bool* seen, const PlayerInput* input = nullptr);
+    void openReplay();
     bool mousePress(QPoint pixel);
     bool mouseRelease(QPoint pixel);
 
@@ -161,6 +169,7 @@ class GameWindow : public QMainWindow, public forms::Host {
     Audio* audio_ = nullptr;
     HeldKeys held_;
     bool keepProgress_ = false;
+    std::unique_ptr<Recorder> recorder_;
 };
 
 }  // namespace brisko::desktop

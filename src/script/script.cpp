@@ -93,9 +93,14 @@ std::optional<std::string> ParseTarget(const std::vector<Token>& tokens, std::si
         used = 1;
         return std::nullopt;
     }
+    if (w == "hash") {
+        c.target = TargetKind::Hash;
+        used = 1;
+        return std::nullopt;
+    }
     const auto dot = w.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == w.size())
-        return "expected OBJECT.PROPERTY, field NAME, focus or msgbox, got '" + w + "'";
+        return "expected OBJECT.PROPERTY, field NAME, focus, msgbox or hash, got '" + w + "'";
     c.target = TargetKind::Property;
     c.name = w.substr(0, dot);
     c.property = w.substr(dot + 1);
@@ -103,7 +108,39 @@ std::optional<std::string> ParseTarget(const std::vector<Token>& tokens, std::si
     return std::nullopt;
 }
 
+bool HexHash(const Token& t) {
+    return !t.quoted && t.text.size() == 16 && std::all_of(t.text.begin(), t.text.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c));
+    });
+}
+
 }  // namespace
+
+bool GameKey(std::int16_t code) {
+    switch (code) {
+        case key::kRight:
+        case key::kLeft:
+        case key::kUp:
+        case key::kDown:
+        case key::kDown2:
+        case key::kJump:
+        case key::kThrow:
+        case key::kEsc:
+        case key::kPause:
+        case key::kPause2:
+        case key::kEnter:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string HashText(std::uint64_t hash) {
+    static const char* digits = "0123456789abcdef";
+    std::string s(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) s[static_cast<std::size_t>(i)] = digits[hash & 15];
+    return s;
+}
 
 std::optional<std::string> Tokenize(const std::string& line, std::vector<Token>& out) {
     std::size_t i = 0;
@@ -215,17 +252,40 @@ ParsedLine ParseLine(const std::string& text, int line) {
         if (!argc(1)) return p;
         c.op = Op::Menu;
         c.name = tokens[1].text;
-    } else if (w == "wait" || w == "ticks") {
+    } else if (w == "wait" || w == "ticks" || w == "stall") {
         if (!argc(1)) return p;
-        const std::int64_t limit = 1000LL * 60 * 60 * 24;  // a day of play is plenty
-        auto v = Integer(tokens[1], 0, w == "wait" ? limit : limit / 50);
-        if (!v) {
-            p.error = w + " needs a whole number of " + (w == "wait" ? "milliseconds" : "ticks") + ", got '" +
-                      tokens[1].text + "'";
+        const bool ticks = w == "ticks";
+        if (!Integer(tokens[1], 0, std::numeric_limits<std::int64_t>::max() / 100)) {
+            p.error =
+                w + " needs a whole number of " + (ticks ? "ticks" : "milliseconds") + ", got '" + tokens[1].text + "'";
             return p;
         }
-        c.op = Op::Wait;
-        c.ms = w == "wait" ? *v : *v * 50;
+        // Nobody plays an hour without touching a key: a longer time in one
+        // line is a broken file, not a game.
+        auto v = Integer(tokens[1], 0, ticks ? kLongestWaitMs / 50 : kLongestWaitMs);
+        if (!v) {
+            p.error = w + " " + tokens[1].text + (ticks ? " ticks" : " ms") + " is longer than an hour";
+            return p;
+        }
+        c.op = w == "stall" ? Op::Stall : Op::Wait;
+        c.ms = ticks ? *v * 50 : *v;
+    } else if (w == "format") {
+        if (!argc(2)) return p;
+        if (tokens[1].quoted || tokens[1].text != kReplayFormat) {
+            p.error = "unknown format '" + tokens[1].text + "' (this program reads " + kReplayFormat + ")";
+            return p;
+        }
+        auto v = Integer(tokens[2], 1, 1000000);
+        if (!v) {
+            p.error = "format " + std::string(kReplayFormat) + " needs a version number, got '" + tokens[2].text + "'";
+            return p;
+        }
+        if (*v > kReplayVersion) {
+            p.error = "this replay was recorded by a later Brisko (" + std::string(kReplayFormat) + " version " +
+                      tokens[2].text + "); this one plays version " + std::to_string(kReplayVersion);
+            return p;
+        }
+        c.op = Op::Format;
     } else if (w == "set" || w == "expect" || w == "print") {
         c.op = w == "set" ? Op::Set : w == "expect" ? Op::Expect : Op::Print;
         std::size_t used = 0;
@@ -235,7 +295,8 @@ ParsedLine ParseLine(const std::string& text, int line) {
         }
         c.args.assign(tokens.begin() + static_cast<std::ptrdiff_t>(1 + used), tokens.end());
         std::size_t want = c.op == Op::Print ? 0 : c.target == TargetKind::MsgBox ? 2 : 1;
-        if (c.op == Op::Set && (c.target == TargetKind::Focus || c.target == TargetKind::MsgBox)) {
+        if (c.op == Op::Set &&
+            (c.target == TargetKind::Focus || c.target == TargetKind::MsgBox || c.target == TargetKind::Hash)) {
             p.error = "only objects and fields can be set";
             return p;
         }
@@ -245,6 +306,10 @@ ParsedLine ParseLine(const std::string& text, int line) {
                        : want == 1 ? std::string("one value")
                                    : std::string("a caption and a text")) +
                       ", got " + std::to_string(c.args.size());
+            return p;
+        }
+        if (c.op == Op::Expect && c.target == TargetKind::Hash && !HexHash(c.args[0])) {
+            p.error = "a state hash is 16 hex digits, got '" + c.args[0].text + "'";
             return p;
         }
     } else if (w == "call") {
@@ -268,10 +333,19 @@ std::vector<ParsedLine> ParseScript(const std::string& text) {
     std::istringstream in(text);
     std::string l;
     int n = 0;
+    bool first = true;
     while (std::getline(in, l)) {
         ++n;
         ParsedLine p = ParseLine(l, n);
-        if (p.command || !p.error.empty()) lines.push_back(std::move(p));
+        // The format line says how to read the rest: it comes first.
+        if (p.command && p.command->op == Op::Format && !first) {
+            p.command.reset();
+            p.error = "the format line must be the first line";
+        }
+        if (p.command || !p.error.empty()) {
+            first = false;
+            lines.push_back(std::move(p));
+        }
     }
     return lines;
 }
@@ -298,6 +372,7 @@ void HeadlessDriver::next() { PressNext(*game_); }
 void HeadlessDriver::key(std::int16_t code) { DeliverKey(*game_, code); }
 void HeadlessDriver::menu(forms::MenuItem& item) { item.choose(); }
 void HeadlessDriver::wait(std::int64_t ms) { game_->clock.advanceBy(ms); }
+void HeadlessDriver::stall(std::int64_t ms) { game_->clock.catchUpTo(game_->clock.now() + ms); }
 const std::vector<std::pair<std::string, std::string>>& HeadlessDriver::boxes() const { return host_->boxes; }
 bool HeadlessDriver::quit() const { return host_->quit(); }
 const std::vector<std::string>& HeadlessDriver::cues() const { return host_->cues; }
@@ -485,7 +560,10 @@ Runner::Runner(Driver& driver, std::ostream& out, std::string file) : d_(driver)
 
 void Runner::fail(int line, const std::string& message) {
     out_ << file_ << ":" << line << ": " << message << "\n";
-    ++result_.failed;
+    if (result_.failed++ == 0) {
+        firstFailureLine_ = line;
+        firstFailure_ = message;
+    }
 }
 
 void Runner::error(int line, const std::string& message) { fail(line, "error: " + message); }
@@ -509,7 +587,7 @@ void Runner::run(const ParsedLine& l) {
 
 void Runner::execute(const Command& c) {
     const bool input = c.op == Op::Next || c.op == Op::Key || c.op == Op::Menu || c.op == Op::Wait ||
-                       c.op == Op::Call || c.op == Op::Set;
+                       c.op == Op::Stall || c.op == Op::Call || c.op == Op::Set;
     if (input && d_.quit()) {
         error(c.line, "the game has ended (File > Exit); nothing reaches it any more");
         return;
@@ -537,6 +615,11 @@ void Runner::execute(const Command& c) {
         }
         case Op::Wait:
             d_.wait(c.ms);
+            return;
+        case Op::Stall:
+            d_.stall(c.ms);
+            return;
+        case Op::Format:
             return;
         case Op::Dump:
             out_ << StateDump(f);
@@ -589,6 +672,7 @@ void Runner::setOrExpect(const Command& c) {
     const std::string what = c.target == TargetKind::Field    ? "field " + c.name
                              : c.target == TargetKind::Focus  ? std::string("focus")
                              : c.target == TargetKind::MsgBox ? std::string("msgbox")
+                             : c.target == TargetKind::Hash   ? std::string("hash")
                                                               : c.name + "." + c.property;
     auto report = [&](const std::string& expected, const std::string& got, bool equal) {
         if (c.op == Op::Print) {
@@ -619,6 +703,16 @@ void Runner::setOrExpect(const Command& c) {
             const bool equal =
                 !boxes.empty() && boxes.back().first == c.args[0].text && boxes.back().second == c.args[1].text;
             report(QuoteText(c.args[0].text) + " " + QuoteText(c.args[1].text), got, equal);
+            return;
+        }
+        case TargetKind::Hash: {
+            const std::string got = HashText(StateHash(f));
+            if (c.op == Op::Print) {
+                report("", got, true);
+                return;
+            }
+            const std::string want = Lower(c.args[0].text);
+            report(want, got, want == got);
             return;
         }
         case TargetKind::Field: {
@@ -707,6 +801,84 @@ std::optional<std::vector<ParsedLine>> ReadScript(const std::string& path) {
 }
 
 std::string CannotRead(const std::string& path) { return path + ": error: cannot open the script"; }
+
+std::optional<std::string> CheckReplay(const std::vector<ParsedLine>& lines, bool complete) {
+    if (lines.empty() || !lines.front().command || lines.front().command->op != Op::Format) {
+        // A later version's format line is refused with its own reason.
+        if (!lines.empty() && lines.front().error.find("later Brisko") != std::string::npos)
+            return std::to_string(lines.front().line) + ": " + lines.front().error;
+        return std::string("1: not a Brisko replay (a replay starts with \"format ") + kReplayFormat + " " +
+               std::to_string(kReplayVersion) + "\")";
+    }
+    for (const ParsedLine& l : lines) {
+        if (!l.error.empty()) return std::to_string(l.line) + ": " + l.error;
+        const Command& c = *l.command;
+        switch (c.op) {
+            case Op::Format:
+            case Op::Next:
+            case Op::Menu:
+            case Op::Wait:
+            case Op::Stall:
+            case Op::Expect:
+                break;
+            case Op::Key:
+                if (!GameKey(c.key))
+                    return std::to_string(l.line) + ": the game has no use for the key #" + std::to_string(c.key);
+                break;
+            case Op::Call:
+                // A key that went where the focus was before the ticks it
+                // waited for: the handler it reached, with a game key.
+                if (c.name == "cmdgo_Click" && c.args.empty()) break;
+                if (c.name == "clicker_KeyPress" && c.args.size() == 1) {
+                    const auto k = Integer(c.args[0], 0, 32767);
+                    if (k && GameKey(static_cast<std::int16_t>(*k))) break;
+                    return std::to_string(l.line) + ": the game has no use for the key #" + c.args[0].text;
+                }
+                [[fallthrough]];
+            case Op::Set:
+            case Op::Print:
+            case Op::Dump:
+                return std::to_string(l.line) + ": a replay holds only inputs and checks, not '" +
+                       std::string(c.op == Op::Set     ? "set"
+                                   : c.op == Op::Call  ? "call"
+                                   : c.op == Op::Print ? "print"
+                                                       : "dump") +
+                       "'";
+        }
+    }
+    if (!complete) return std::to_string(lines.back().line) + ": the file is cut off in the middle of a line";
+    return std::nullopt;
+}
+
+bool DeclaresReplay(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string l;
+    while (std::getline(in, l)) {
+        std::vector<Token> tokens;
+        if (Tokenize(l, tokens)) return false;
+        if (tokens.empty()) continue;  // blank or a comment
+        return !tokens[0].quoted && tokens[0].text == "format";
+    }
+    return false;
+}
+
+ReplayFile ReadReplay(const std::string& path) {
+    ReplayFile r;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        r.error = path + ": cannot open the file";
+        return r;
+    }
+    const std::string t = text.str();
+    r.lines = ParseScript(t);
+    if (auto why = CheckReplay(r.lines, !t.empty() && t.back() == '\n')) {
+        r.error = path + ":" + *why;
+        r.lines.clear();
+    }
+    return r;
+}
 
 namespace {
 

@@ -5,12 +5,19 @@
 //   key C                     type one character: key 6, key p, key space,
 //                             key esc, key enter, key #27
 //   menu NAME                 choose a menu item: menu mnuDie, menu mnuLevel(7)
-//   wait MS / ticks N         let MS milliseconds (N x 50) of play pass
+//   wait MS / ticks N         let MS milliseconds (N x 50) of play pass, every
+//                             tick on time (at most an hour in one line)
+//   stall MS                  bring the clock MS milliseconds on at once, as
+//                             after a stall: a late timer fires once, at the
+//                             end, and goes on from there
 //   set OBJ.PROP VALUE        set a property: set plat(4).Top 4900
 //   set field NAME VALUE      set a game field: set field pose 6
 //   expect OBJ.PROP VALUE     check a property, a field (expect field NAME V),
 //   expect focus NAME         the focused button, or the last message box
 //   expect msgbox "CAPTION" "TEXT"
+//   expect hash HEX           the state hash (16 hex digits, as --hash prints)
+//   format brisko-replay N    first line of a recorded game: the format and
+//                             its version; a later version is refused
 //   call PROC ARGS            run a procedure of the window: call Death
 //   print OBJ.PROP / field N  show a value
 //   dump                      show the whole state
@@ -40,15 +47,15 @@ struct Token {
     bool quoted = false;
 };
 
-enum class Op { Next, Key, Menu, Wait, Set, Expect, Call, Print, Dump };
+enum class Op { Next, Key, Menu, Wait, Stall, Set, Expect, Call, Print, Dump, Format };
 
 // What a Set, Expect or Print names.
-enum class TargetKind { Property, Field, Focus, MsgBox };
+enum class TargetKind { Property, Field, Focus, MsgBox, Hash };
 
 struct Command {
     int line = 0;
     Op op = Op::Dump;
-    std::int64_t ms = 0;   // Wait (ticks already turned into milliseconds)
+    std::int64_t ms = 0;   // Wait and Stall (ticks already turned into milliseconds)
     std::int16_t key = 0;  // Key: the character code
     std::string name;      // Menu item, procedure, field or object
     std::string property;  // Property name of OBJ.PROP
@@ -70,6 +77,19 @@ std::optional<std::string> Tokenize(const std::string& line, std::vector<Token>&
 // The character code a `key` argument names, or nothing for an unknown name.
 std::optional<std::int16_t> KeyCode(const Token& t);
 
+// The name and the version of the recorded-game format this program writes
+// and reads, and the longest time one wait or stall may take.
+inline constexpr const char* kReplayFormat = "brisko-replay";
+inline constexpr int kReplayVersion = 1;
+inline constexpr std::int64_t kLongestWaitMs = 1000LL * 60 * 60;
+
+// The characters the game has a use for: the game keys, and Enter, which
+// presses the NEXT button.
+bool GameKey(std::int16_t code);
+
+// The state hash as scripts write it: 16 lower-case hex digits.
+std::string HashText(std::uint64_t hash);
+
 ParsedLine ParseLine(const std::string& text, int line);
 std::vector<ParsedLine> ParseScript(const std::string& text);
 // Reads and parses a script file: every program and test that plays a
@@ -90,8 +110,11 @@ class Driver {
     virtual void key(std::int16_t code) = 0;
     // Chooses a menu item (a disabled item does nothing).
     virtual void menu(forms::MenuItem& item) = 0;
-    // Lets `ms` milliseconds of play pass.
+    // Lets `ms` milliseconds of play pass, every tick on time.
     virtual void wait(std::int64_t ms) = 0;
+    // Brings the clock `ms` milliseconds on at once, as the window does after
+    // a stall (forms::Clock::catchUpTo).
+    virtual void stall(std::int64_t ms) = 0;
     // Message boxes shown so far, caption and text.
     virtual const std::vector<std::pair<std::string, std::string>>& boxes() const = 0;
     // True once the game has asked to end the program.
@@ -110,6 +133,7 @@ class HeadlessDriver : public Driver {
     void key(std::int16_t code) override;
     void menu(forms::MenuItem& item) override;
     void wait(std::int64_t ms) override;
+    void stall(std::int64_t ms) override;
     const std::vector<std::pair<std::string, std::string>>& boxes() const override;
     bool quit() const override;
     const std::vector<std::string>& cues() const;
@@ -148,6 +172,9 @@ class Runner {
     void run(const ParsedLine& line);
     void runAll(const std::vector<ParsedLine>& lines);
     const Result& result() const { return result_; }
+    // The line and message of the first failure, empty while none.
+    int firstFailureLine() const { return firstFailureLine_; }
+    const std::string& firstFailure() const { return firstFailure_; }
 
   private:
     void fail(int line, const std::string& message);
@@ -160,7 +187,27 @@ class Runner {
     std::ostream& out_;
     std::string file_;
     Result result_;
+    int firstFailureLine_ = 0;
+    std::string firstFailure_;
 };
+
+// Whether parsed lines are a recorded game a player may watch: the format
+// line first, of a version this program reads; no line it cannot read; only
+// inputs (next, key, menu, wait, stall, and `call cmdgo_Click` or `call
+// clicker_KeyPress CODE` for a key that went where the focus had been) and
+// checks (expect); only keys the game has a use for. Returns the one message that says what is wrong, as
+// "LINE: what", or nothing when the lines are a replay. `complete` is false
+// when the text did not end with a line break (a file cut off).
+std::optional<std::string> CheckReplay(const std::vector<ParsedLine>& lines, bool complete);
+// Reads a file and checks it is a replay (as above); the message names the file.
+struct ReplayFile {
+    std::vector<ParsedLine> lines;
+    std::string error;  // non-empty: not a replay to play, and why
+};
+ReplayFile ReadReplay(const std::string& path);
+// Whether a file says it is a recorded game: its first command is a format
+// line (of any version), so it is held to the replay's rules.
+bool DeclaresReplay(const std::string& path);
 
 // Runs a script on a fresh headless game: read from a file, or given as
 // text. `finalHash`, when given, receives the state hash the game ends in

@@ -220,7 +220,7 @@ TEST_F(Playing, MutedNothingIsOpenedOrPlayedAndTheChoiceIsKept) {
     QAction* sound = w.findChild<QAction*>("mnuSound");
     ASSERT_NE(sound, nullptr);
     ASSERT_TRUE(sound->isChecked());
-    sound->trigger();
+    sound->trigger();  // before the first frame: the title card's jingle is not heard either
     EXPECT_FALSE(sound->isChecked());
     EXPECT_TRUE(w.audio().muted());
     Show();
@@ -230,6 +230,16 @@ TEST_F(Playing, MutedNothingIsOpenedOrPlayedAndTheChoiceIsKept) {
     EXPECT_EQ(w.audio().state(), Audio::State::Closed);
     EXPECT_EQ(w.audio().counters().opens, 0u);
     EXPECT_EQ(w.audio().counters().framesMixed, 0u);
+
+    // Ctrl+M turns it on and off.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w.view(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(sound->isChecked());
+    EXPECT_FALSE(w.audio().muted());
+    QTest::keyClick(&w.view(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_FALSE(sound->isChecked());
+    EXPECT_TRUE(w.audio().muted());
 
     // The next run starts muted; turning the sound on again is kept too.
     {

@@ -67,7 +67,9 @@ TEST_F(Started, MenuBarFollowsTheGameMenus) {
         EXPECT_TRUE(view->actions()[i]->isCheckable());
         EXPECT_TRUE(view->actions()[i]->isChecked()) << "on until the player turns it off";
     }
-    EXPECT_EQ(Describe(w.menuAction("mnuFile")->menu()), (V{"&New Ctrl+N", "-", "E&xit Ctrl+X"}));
+    // The game's items keep their order; the desktop's own come after them.
+    EXPECT_EQ(Describe(w.menuAction("mnuFile")->menu()),
+              (V{"&New Ctrl+N", "-", "E&xit Ctrl+X", "-", "&Open Replay..."}));
     EXPECT_EQ(Describe(w.menuAction("mnuOptions")->menu()), (V{"&Die Ctrl+D", "&Jump to Level >11"}));
     EXPECT_EQ(Describe(w.menuAction("mnuJump")->menu()), (V{"1", "2 (off)", "3 (off)", "4 (off)", "5 (off)", "6 (off)",
                                                             "7 (off)", "8 (off)", "9 (off)", "10 (off)", "11 (off)"}));

@@ -34,7 +34,21 @@ dpkg-deb -x "$deb" "$root"
 desktop="$root/usr/share/applications/brisko.desktop"
 desktop-file-validate "$desktop"
 grep -q '^Categories=.*Game;' "$desktop"
-grep -q '^Exec=brisko$' "$desktop"
+grep -q '^Exec=brisko %f$' "$desktop"
+
+# Recorded games: the launcher opens the file type, which shared-mime-info
+# knows by its name and by its first line.
+mimexml="$root/usr/share/mime/packages/brisko.xml"
+[ -f "$mimexml" ] || fail "no file type for recorded games in share/mime/packages"
+xmllint --noout "$mimexml" || fail "brisko.xml is not well-formed"
+grep -q '^MimeType=application/x-brisko-replay;$' "$desktop" || fail "the launcher does not open recorded games"
+mime="$work/mime"
+mkdir -p "$mime/packages"
+cp "$mimexml" "$mime/packages/"
+update-mime-database "$mime" || fail "update-mime-database refuses brisko.xml"
+grep -q '^application/x-brisko-replay:\*\.bsk$' "$mime/globs" || fail "*.bsk is not a recorded game"
+grep -q 'application/x-brisko-replay' "$mime/magic" || fail "the format line does not make a recorded game"
+echo "file type: application/x-brisko-replay (*.bsk)"
 
 icons=$(find "$root/usr/share/icons/hicolor" -name brisko.png | sort)
 [ -n "$icons" ] || fail "no icons installed"
@@ -95,7 +109,7 @@ echo "lintian: no errors"
 
 # The installed game must come up and keep running under the offscreen platform.
 set +e
-QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/games/brisko"
+XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/games/brisko"
 status=$?
 set -e
 [ $status -eq 124 ] || fail "the installed game exited with status $status instead of running"

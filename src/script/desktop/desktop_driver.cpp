@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 
 #include "desktop/sceneview.h"
 
@@ -83,10 +84,25 @@ void DesktopDriver::menu(forms::MenuItem& item) {
 }
 
 void DesktopDriver::advance(std::int64_t to) {
-    while (now() < to) {
+    while (now() < to && !w_.hasQuit()) {
         const std::int64_t step = kSteps[step_++ % std::size(kSteps)];
         w_.advanceTo(std::min(to, now() + step));
     }
+}
+
+void DesktopDriver::pace(std::int64_t ms, const std::function<void(std::int64_t)>& step) {
+    QElapsedTimer wall;
+    wall.start();
+    std::int64_t seen = 0, played = 0;
+    while (played < ms && !w_.hasQuit()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const std::int64_t elapsed = wall.elapsed();
+        played = std::min(ms, played + (elapsed - seen) * speed_);
+        seen = elapsed;
+        step(played);
+        if (played < ms) QThread::msleep(2);
+    }
+    QApplication::processEvents();
 }
 
 void DesktopDriver::wait(std::int64_t ms) {
@@ -98,15 +114,22 @@ void DesktopDriver::wait(std::int64_t ms) {
     }
     // Real time: the clock follows the wall clock, in small steps, while the
     // window paints.
-    QElapsedTimer wall;
-    wall.start();
+    // Each step ends on a tick's due time or where the wall clock is, so no
+    // tick is ever late: the game plays exactly as `wait` plays it headless.
     const std::int64_t from = now();
-    while (now() < target) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        const std::int64_t due = std::min<std::int64_t>(target, from + wall.elapsed());
-        if (due > now()) advance(due);
-        QThread::msleep(2);
-    }
+    pace(ms, [this, from](std::int64_t played) {
+        while (now() < from + played && !w_.hasQuit()) {
+            const std::int64_t due = w_.game().clock.nextDue();
+            w_.advanceTo(due > now() && due < from + played ? due : from + played);
+        }
+    });
+}
+
+void DesktopDriver::stall(std::int64_t ms) {
+    const std::int64_t target = now() + ms;
+    // The window stands still for the stall, then catches up at once.
+    if (pace_ == Pace::RealTime) pace(ms, [](std::int64_t) {});
+    if (!w_.hasQuit()) w_.advanceTo(target);
     QApplication::processEvents();
 }
 

@@ -29,17 +29,28 @@ class DesktopDriver : public Driver {
     void key(std::int16_t code) override;
     void menu(forms::MenuItem& item) override;
     void wait(std::int64_t ms) override;
+    void stall(std::int64_t ms) override;
     const std::vector<std::pair<std::string, std::string>>& boxes() const override { return boxes_; }
     bool quit() const override { return w_.hasQuit(); }
 
     // The game clock's time, which is the script's time.
     std::int64_t now() const { return w_.game().clock.now(); }
 
+    // At real time: how many times faster than the wall clock the game
+    // clock runs; 0 holds it still (a pause).
+    void setSpeed(int times) { speed_ = times; }
+    int speed() const { return speed_; }
+
   private:
     void advance(std::int64_t to);
+    // At real time: lets `ms` of game time pass on the wall clock (scaled by
+    // the speed), calling `step(ms so far)` as it goes; stops early when the
+    // window has closed.
+    void pace(std::int64_t ms, const std::function<void(std::int64_t)>& step);
     desktop::GameWindow& w_;
     Pace pace_;
     std::size_t step_ = 0;
+    int speed_ = 1;
     std::vector<std::pair<std::string, std::string>> boxes_;
 };
 

@@ -1,0 +1,176 @@
+#include "script/desktop/replay_watch.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QThread>
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+#include "script/desktop/desktop_driver.h"
+
+namespace brisko::script {
+
+namespace {
+
+// Takes the player's own keys and clicks while a replay plays: keys steer
+// the watching, nothing reaches the game. The replay's inputs are sent by
+// the program, not by the player, and pass.
+class WatchControls : public QObject {
+  public:
+    WatchControls(desktop::GameWindow& window, DesktopDriver& driver, QString name, int speed)
+        : window_(window), driver_(driver), name_(std::move(name)), speed_(speed) {
+        label_ = new QLabel(&window_.view());
+        label_->setObjectName(QStringLiteral("replayOverlay"));
+        label_->setStyleSheet(
+            QStringLiteral("QLabel { background: rgba(0, 0, 0, 160); color: white; padding: 3px 7px; "
+                           "font-weight: bold; }"));
+        label_->move(6, 6);
+        label_->show();
+        driver_.setSpeed(speed_);
+        show();
+        qApp->installEventFilter(this);
+    }
+    ~WatchControls() override { qApp->removeEventFilter(this); }
+
+    void end(const std::string& verdict) {
+        ended_ = true;
+        driver_.setSpeed(speed_);
+        label_->setText(QStringLiteral("REPLAY  %1").arg(QString::fromStdString(verdict)));
+        label_->adjustSize();
+        window_.setWindowTitle(QStringLiteral("Replay of %1: %2").arg(name_, QString::fromStdString(verdict)));
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!event->spontaneous()) return false;
+        // Only what happens in the game window; a box of its own takes its keys.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != &window_) return false;
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                steer(static_cast<QKeyEvent*>(event));
+                return true;
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    void steer(QKeyEvent* k) {
+        switch (k->key()) {
+            case Qt::Key_Space:
+            case Qt::Key_P:
+                paused_ = !paused_;
+                break;
+            case Qt::Key_Plus:
+            case Qt::Key_Equal:
+            case Qt::Key_Right:
+                speed_ = std::min(speed_ * 2, 8);
+                break;
+            case Qt::Key_Minus:
+            case Qt::Key_Left:
+                speed_ = std::max(speed_ / 2, 1);
+                break;
+            case Qt::Key_Escape:
+            case Qt::Key_Q:
+                window_.close();
+                return;
+            default:
+                return;
+        }
+        if (ended_) return;
+        driver_.setSpeed(paused_ ? 0 : speed_);
+        show();
+    }
+
+    void show() {
+        const QString state = paused_ ? QStringLiteral("paused") : QStringLiteral("x%1").arg(speed_);
+        label_->setText(QStringLiteral("REPLAY  %1    Space pause  +/- speed").arg(state));
+        label_->adjustSize();
+        window_.setWindowTitle(QStringLiteral("Replay of %1 (%2) - Brisko").arg(name_, state));
+    }
+
+    desktop::GameWindow& window_;
+    DesktopDriver& driver_;
+    QString name_;
+    QLabel* label_ = nullptr;
+    int speed_ = 1;
+    bool paused_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+std::string ReplayVerdict(int failed, int firstFailureLine, const std::string& firstFailure) {
+    if (failed == 0) return "the replay held";
+    return "the replay parted from the game at line " + std::to_string(firstFailureLine) + ": " + firstFailure;
+}
+
+int WatchReplay(const std::string& file, const WatchOptions& options) {
+    const ReplayFile replay = ReadReplay(file);
+    if (!replay.error.empty()) {
+        std::cerr << "brisko: " << replay.error << "\n";
+        QMessageBox box(
+            QMessageBox::Warning, QString::fromUtf8(brisko::kAppName),
+            QStringLiteral("This file cannot be played as a replay.\n\n%1").arg(QString::fromStdString(replay.error)),
+            QMessageBox::Ok);
+        if (!options.closeAtEnd) box.exec();
+        return 2;
+    }
+
+    desktop::GameWindow window;
+    // The replay keeps the time: the clock moves only when the driver moves
+    // it, in step with the wall clock.
+    window.setWallClockRunning(false);
+    window.menuBar()->setEnabled(false);  // the player's menu commands would change the game
+    window.start();
+    window.show();
+    QApplication::processEvents();
+
+    DesktopDriver driver(window, DesktopDriver::Pace::RealTime);
+    std::ostringstream failures;
+    Runner runner(driver, failures, file);
+    WatchControls controls(window, driver, QFileInfo(QString::fromStdString(file)).fileName(),
+                           std::clamp(options.speed, 1, 8));
+    for (const auto& line : replay.lines) {
+        if (!window.isVisible() || window.hasQuit()) break;
+        // The player's File > Exit ends the recording; the watching window
+        // stays to say how the replay went.
+        if (line.command && line.command->op == Op::Menu && line.command->name == "mnuExit") continue;
+        runner.run(line);
+        QApplication::processEvents();
+    }
+    const Result& r = runner.result();
+    const std::string verdict = ReplayVerdict(r.failed, runner.firstFailureLine(), runner.firstFailure());
+    std::cout << failures.str() << verdict << "\n" << std::flush;
+    if (window.isVisible()) {
+        controls.end(verdict);
+        if (options.closeAtEnd) {
+            window.close();
+        } else {
+            const QString text = r.failed == 0 ? QStringLiteral("The replay held: every check in it passed.")
+                                               : QStringLiteral("The replay parted from the game at line %1:\n%2")
+                                                     .arg(runner.firstFailureLine())
+                                                     .arg(QString::fromStdString(runner.firstFailure()));
+            QMessageBox::information(&window, QStringLiteral("Replay"), text);
+            QApplication::exec();
+        }
+    }
+    return r.failed == 0 ? 0 : 1;
+}
+
+}  // namespace brisko::script

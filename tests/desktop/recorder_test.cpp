@@ -1,0 +1,283 @@
+// The recorder: a game played through the real window, with the real-time
+// timer played by the test (uneven wakes, late wakes, a sleep behind the
+// title card, a modal help box), is written as a replay that the headless
+// script engine plays to the very same state. And where recorded games are
+// kept, and what a disk that refuses them does.
+#include "desktop/recorder.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+
+#include "desktop_fixture.h"
+#include "game/state_dump.h"
+#include "script/desktop/desktop_driver.h"
+#include "script/script.h"
+
+namespace {
+
+using brisko::desktop::GameWindow;
+using brisko::desktop::Recorder;
+
+std::string ReadAll(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A window whose wall clock is the test's: time passes in uneven steps, and
+// the test wakes the window when its timer would, or late.
+class Played : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath("game.bsk");
+        auto recorder = std::make_unique<Recorder>(w.game());
+        ASSERT_TRUE(recorder->addFile(file.toStdString()));
+        w.setRecorder(std::move(recorder));
+        w.setWallClockSource([this] { return wall; });
+        w.start();
+        w.show();
+    }
+
+    // Lets `ms` of wall time pass. The timer wakes on time, a few
+    // milliseconds late, or (with `stalls`) now and then a few hundred
+    // milliseconds late, as on a busy machine.
+    void live(qint64 ms, bool stalls) {
+        static constexpr qint64 kSteps[] = {7, 13, 24, 1, 19, 11, 3, 22, 17, 5, 31, 2};
+        const qint64 end = wall + ms;
+        while (wall < end) {
+            qint64 step = kSteps[n++ % std::size(kSteps)];
+            if (stalls && n % 41 == 0) step = 240 + (n % 7) * 60;
+            wall = std::min(end, wall + step);
+            if (w.plannedWake() >= 0 && wall >= w.plannedWake()) w.wake();
+            sleptLongest = std::max(sleptLongest, w.plannedWake() - wall);
+        }
+    }
+
+    void key(std::int16_t code) {
+        const auto k = brisko::script::StrokeFor(code);
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+        QApplication::sendEvent(&w.view(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
+        QApplication::sendEvent(&w.view(), &release);
+    }
+
+    void clickNext(qint64 heldMs) {
+        const QPointF at = QRectF(brisko::desktop::testing::Px(w.game().cmdgo)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, w.view().mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&w.view(), &press);
+        live(heldMs, false);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w.view().mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&w.view(), &release);
+    }
+
+    QTemporaryDir dir;
+    QString file;
+    GameWindow w;
+    qint64 wall = 0;
+    qint64 sleptLongest = 0;
+    std::size_t n = 0;
+};
+
+TEST_F(Played, TheRecordedGamePlaysHeadlessToTheWindowsState) {
+    // The title card covers everything: after a quiet while the window
+    // sleeps behind it and plays the ticks it slept through on waking.
+    live(9000, false);
+    EXPECT_GE(sleptLongest, 1000) << "the window never slept behind the title card";
+    clickNext(0);
+    live(1300, false);
+    key(13);  // Enter on NEXT: play begins
+    ASSERT_TRUE(w.game().tmrmove.Enabled());
+
+    const std::int16_t keys[] = {'4', '4', '6', '0', '6', '6', '8', ' ', '6', '4', '5', '0', '6', '6', ' ', '2'};
+    for (int i = 0; i < 160; ++i) {
+        key(keys[static_cast<std::size_t>(i * 7) % std::size(keys)]);
+        live(20 + (i * 37) % 110, true);
+        if (i == 80) {
+            // The Keys help box, a real modal box: the game stands still
+            // behind it while time goes on, and catches up once it is closed.
+            QTimer::singleShot(0, &w, [this] {
+                wall += 1700;
+                w.wake();  // refused while the box is open
+                for (QMessageBox* box : w.findChildren<QMessageBox*>()) box->accept();
+            });
+            w.menuAction("mnuKeys")->trigger();
+            live(300, true);
+        }
+    }
+    w.menuAction("mnuDie")->trigger();
+    live(2500, true);
+    if (w.game().cmdgo.Visible) clickNext(90);
+    live(700, true);
+
+    const std::uint64_t windowHash = brisko::StateHash(w.game());
+    w.recorder()->finish();
+    const std::string text = ReadAll(file);
+    for (const char* part : {"format brisko-replay 1\n", "\nstall ", "\nwait ", "\nkey 6\n", "\nkey space\n",
+                             "\nnext\n", "\nkey enter\n", "\nmenu mnuKeys\n", "\nmenu mnuDie\n", "\nexpect hash "})
+        EXPECT_NE(text.find(part), std::string::npos) << "no '" << part << "' in\n" << text.substr(0, 3000);
+
+    // The file is a replay to watch, and headless it ends where the window did,
+    // every check on the way holding.
+    const auto replay = brisko::script::ReadReplay(file.toStdString());
+    ASSERT_EQ(replay.error, "");
+    std::ostringstream out;
+    std::optional<std::uint64_t> headlessHash;
+    const auto r = brisko::script::RunFile(file.toStdString(), out, &headlessHash);
+    EXPECT_EQ(r.failed, 0) << out.str();
+    EXPECT_GE(r.passed, 8);  // at least the four checks at start-up and the four at the end
+    ASSERT_TRUE(headlessHash);
+    EXPECT_EQ(brisko::script::HashText(*headlessHash), brisko::script::HashText(windowHash));
+}
+
+// Smooth walking types the held key's character before every movement tick;
+// those characters are recorded like typed ones, stalls and all.
+TEST_F(Played, HeldKeysAreRecordedAndPlayHeadlessToTheSameState) {
+    clickNext(0);
+    live(400, false);
+    key(13);
+    ASSERT_TRUE(w.game().tmrmove.Enabled());
+    const auto hold = [this](QEvent::Type type, int k, const char* text) {
+        QKeyEvent e(type, k, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(&w.view(), &e);
+    };
+    const float before = w.game().brisko.Left;
+    hold(QEvent::KeyPress, Qt::Key_4, "4");
+    live(900, true);
+    hold(QEvent::KeyPress, Qt::Key_8, "8");
+    live(300, true);
+    hold(QEvent::KeyRelease, Qt::Key_8, "8");
+    live(700, true);
+    hold(QEvent::KeyRelease, Qt::Key_4, "4");
+    live(500, true);
+    EXPECT_LE(w.game().brisko.Left, before - 400) << "he walked left while the key was held";
+
+    const std::uint64_t windowHash = brisko::StateHash(w.game());
+    w.recorder()->finish();
+    std::ostringstream out;
+    std::optional<std::uint64_t> headlessHash;
+    const auto r = brisko::script::RunFile(file.toStdString(), out, &headlessHash);
+    EXPECT_EQ(r.failed, 0) << out.str();
+    ASSERT_TRUE(headlessHash);
+    EXPECT_EQ(brisko::script::HashText(*headlessHash), brisko::script::HashText(windowHash)) << ReadAll(file);
+}
+
+TEST(RecordedGames, AreKeptInTheDataFolderByDateAndTheLastTwentyStay) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const QString folder = Recorder::folder();
+    EXPECT_EQ(folder, home.path() + "/brisko/replays");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const QDateTime at(QDate(2026, 12, 13), QTime(18, 45, 22));
+    const QString first = Recorder::newFileName(folder, at);
+    EXPECT_EQ(first, folder + "/2026-12-13_18-45-22.bsk");
+    QFile(first).open(QIODevice::WriteOnly);
+    EXPECT_EQ(Recorder::newFileName(folder, at), folder + "/2026-12-13_18-45-22-2.bsk");
+
+    // 24 recorded games over a day and a player's own file: the four oldest
+    // games go, the player's file stays.
+    for (int i = 0; i < 23; ++i)
+        QFile(Recorder::newFileName(folder, at.addSecs(-600 * (i + 1)))).open(QIODevice::WriteOnly);
+    QFile(folder + "/my best run.bsk").open(QIODevice::WriteOnly);
+    Recorder::prune(folder, Recorder::kKept);
+    const QStringList left = QDir(folder).entryList({"*.bsk"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(left.size(), Recorder::kKept + 1);
+    EXPECT_TRUE(left.contains("my best run.bsk"));
+    EXPECT_TRUE(left.contains("2026-12-13_18-45-22.bsk"));
+    EXPECT_TRUE(left.contains("2026-12-13_15-35-22.bsk"));  // the 19th before it
+    EXPECT_FALSE(left.contains("2026-12-13_15-25-22.bsk"));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// The window decides where a key goes before the ticks it waited for; when
+// those ticks moved the focus, the key is written as the handler it reached.
+TEST(RecordedGames, AKeyGoesWhereTheWindowSentIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    GameWindow w;
+    auto recorder = std::make_unique<Recorder>(w.game());
+    ASSERT_TRUE(recorder->addFile(dir.filePath("keys.bsk").toStdString()));
+    Recorder& r = *recorder;
+    w.setRecorder(std::move(recorder));
+    w.setWallClockRunning(false);
+    w.start();  // the title card: NEXT has the focus
+    using K = brisko::desktop::PlayerInput::Kind;
+    r.input({K::Key, ' ', {}, &w.game().cmdgo, true});     // pressed NEXT, as a key there does
+    r.input({K::Key, '6', {}, &w.game().clicker, false});  // sent to the key button before NEXT showed
+    r.input({K::Key, 13, {}, &w.game().cmdgo, true});      // pressed NEXT
+    r.input({K::Key, ' ', {}, &w.game().clicker, false});  // thrown, not pressed
+    r.input({K::Key, 'x', {}, &w.game().clicker, false});  // no use to the game: left out
+    r.finish();
+    const std::string text = ReadAll(dir.filePath("keys.bsk"));
+    EXPECT_NE(text.find("\nkey space\ncall clicker_KeyPress 54\nkey enter\ncall clicker_KeyPress 32\n# the end\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(brisko::script::ReadReplay(dir.filePath("keys.bsk").toStdString()).error, "");
+}
+
+// A program killed in the middle of a level leaves whole lines up to the last
+// check: a replay that plays and holds.
+TEST(RecordedGames, AKilledGameLeavesAReplayUpToItsLastCheck) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("killed.bsk");
+    GameWindow w;
+    auto recorder = std::make_unique<Recorder>(w.game());
+    ASSERT_TRUE(recorder->addFile(file.toStdString()));
+    w.setRecorder(std::move(recorder));
+    w.setWallClockRunning(false);
+    w.start();
+    // Inputs since the check at start-up, far more than a file's buffer holds.
+    w.setMessageBoxHook([](const QString&, const QString&) {});
+    for (int i = 1; i <= 1500; ++i) {
+        w.advanceTo(i * 10);
+        w.menuAction("mnuKeys")->trigger();
+    }
+    const std::string atStart = ReadAll(file);
+    EXPECT_EQ(atStart.find("wait"), std::string::npos) << "lines since the last check are on disk:\n" << atStart;
+    const auto replay = brisko::script::ReadReplay(file.toStdString());
+    ASSERT_EQ(replay.error, "");
+    std::ostringstream out;
+    const auto r = brisko::script::RunFile(file.toStdString(), out);
+    EXPECT_EQ(r.failed, 0) << out.str();
+    EXPECT_EQ(r.passed, 4);
+}
+
+// A disk that refuses the file costs a line on standard error, never the game.
+TEST(RecordedGames, AFullOrUnwritableDiskLeavesTheGamePlaying) {
+    GameWindow w;
+    auto recorder = std::make_unique<Recorder>(w.game());
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(recorder->addFile("/nonexistent-folder/game.bsk"));
+    const bool full = QFile::exists("/dev/full") && recorder->addFile("/dev/full");
+    w.setRecorder(std::move(recorder));
+    w.setWallClockRunning(false);
+    w.start();  // the checks at start-up are written and flushed at once
+    w.advanceTo(500);
+    w.advanceTo(3000);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("brisko: cannot record the game in /nonexistent-folder/game.bsk"), std::string::npos) << err;
+    if (full) {
+        EXPECT_NE(err.find("brisko: cannot write the recorded game /dev/full"), std::string::npos) << err;
+        EXPECT_EQ(err.find("/dev/full", err.find("/dev/full") + 1), std::string::npos) << "said more than once";
+    }
+    EXPECT_EQ(w.game().clock.now(), 3000);
+    EXPECT_FALSE(w.hasQuit());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return brisko::desktop::testing::RunQtTests(argc, argv); }

@@ -1,0 +1,80 @@
+// Watching a recorded game: the player's keys steer the watching (speed,
+// pause) and never reach the game, so the replay still holds to its end.
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+
+#include "desktop_fixture.h"
+#include "script/desktop/replay_watch.h"
+
+namespace {
+
+using brisko::desktop::GameWindow;
+
+GameWindow* WatchedWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* g = qobject_cast<GameWindow*>(w); g && g->isVisible()) return g;
+    return nullptr;
+}
+
+TEST(Watching, ThePlayersKeysSteerTheReplayAndNeverReachTheGame) {
+    std::vector<QString> captions;
+    bool typed = false;
+    qint64 pausedAt = -1;
+    // Once play is under way: pause, and a while later see that the game
+    // clock stood still; then faster and slower, a game key, a click on the
+    // game.
+    QTimer::singleShot(300, [&] {
+        GameWindow* w = WatchedWindow();
+        ASSERT_NE(w, nullptr);
+        captions.push_back(w->windowTitle());
+        QTest::keyClick(&w->view(), Qt::Key_Space);
+        captions.push_back(w->windowTitle());
+        pausedAt = w->game().clock.now();
+    });
+    QTimer::singleShot(700, [&] {
+        GameWindow* w = WatchedWindow();
+        ASSERT_NE(w, nullptr);
+        QWidget* view = &w->view();
+        EXPECT_EQ(w->game().clock.now(), pausedAt) << "the game clock ran while paused";
+        QTest::keyClick(view, Qt::Key_P);  // resume
+        for (int i = 0; i < 4; ++i) QTest::keyClick(view, Qt::Key_Plus);
+        captions.push_back(w->windowTitle());
+        for (Qt::Key k : {Qt::Key_6, Qt::Key_0, Qt::Key_4, Qt::Key_Return}) QTest::keyClick(view, k);
+        QTest::mouseClick(view, Qt::LeftButton, {}, brisko::desktop::testing::Px(w->game().cmdgo).center());
+        QTest::keyClick(view, Qt::Key_Minus);
+        captions.push_back(w->windowTitle());
+        QTest::keyClick(view, Qt::Key_Plus);
+        typed = true;
+    });
+    brisko::script::WatchOptions options;
+    options.speed = 2;
+    options.closeAtEnd = true;
+    const int status =
+        brisko::script::WatchReplay(std::string(BRISKO_SOURCE_DIR) + "/tests/recorded/window_game.bsk", options);
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(status, 0) << "the player's keys changed the game";
+    ASSERT_EQ(captions.size(), 4u);
+    EXPECT_EQ(captions[0], "Replay of window_game.bsk (x2) - Brisko");
+    EXPECT_EQ(captions[1], "Replay of window_game.bsk (paused) - Brisko");
+    EXPECT_EQ(captions[2], "Replay of window_game.bsk (x8) - Brisko");
+    EXPECT_EQ(captions[3], "Replay of window_game.bsk (x4) - Brisko");
+}
+
+TEST(Watching, AFileThatIsNoReplayPlaysNothing) {
+    QTemporaryFile f;
+    ASSERT_TRUE(f.open());
+    f.write("next\nwait 50\n");
+    f.close();
+    brisko::script::WatchOptions options;
+    options.closeAtEnd = true;  // no box to close
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(brisko::script::WatchReplay(f.fileName().toStdString(), options), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(":1: not a Brisko replay"), std::string::npos) << err;
+    EXPECT_EQ(WatchedWindow(), nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return brisko::desktop::testing::RunQtTests(argc, argv); }
