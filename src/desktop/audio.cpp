@@ -3,9 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
-#include <QEvent>
 #include <QFile>
-#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -190,38 +188,11 @@ Audio::Audio(QObject* parent) : QObject(parent), device_(std::make_unique<Device
 
 Audio::~Audio() { close(); }
 
-void Audio::openAfterFirstPaint(QWidget* widget) {
-    if (!widget) return;
-    painted_ = false;
-    firstFrame_ = widget;
-    widget->installEventFilter(this);
-}
-
-bool Audio::eventFilter(QObject* watched, QEvent* event) {
-    if (!painted_ && watched == firstFrame_ && event->type() == QEvent::Paint) {
-        // The frame is painted and shown once this event is handled: open
-        // the device from the event loop after that.
-        painted_ = true;
-        firstFrame_->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            std::vector<std::pair<int, std::int64_t>> cues;
-            cues.swap(waiting_);
-            const std::int64_t now = NowNs();
-            for (const auto& [sound, at] : cues)
-                if (now - at < 1'000'000'000) startVoice(sound, now);
-        });
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void Audio::play(std::string_view cue) {
     if (muted_ || state_ == State::Failed) return;
     const int sound = CueIndex(cue);
     if (sound < 0) return;
-    if (!painted_) {
-        if (waiting_.size() < kMaxWaiting) waiting_.emplace_back(sound, NowNs());
-        return;
-    }
+    if (!playerHere_) return;
     startVoice(sound, NowNs());
 }
 
@@ -369,16 +340,12 @@ void Audio::close() {
 void Audio::fail(const std::string& why) {
     close();
     state_ = State::Failed;
-    waiting_.clear();
     qWarning("brisko: no sound (%s); the game goes on in silence", why.c_str());
 }
 
 void Audio::setMuted(bool muted) {
     muted_ = muted;
-    if (muted) {
-        waiting_.clear();
-        close();
-    }
+    if (muted) close();
 }
 
 std::uint64_t Audio::samplesMixed(std::string_view cue) const {

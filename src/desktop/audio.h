@@ -7,8 +7,10 @@
 // frames keeps a cue's first sample within a few milliseconds of the cue.
 //
 // Nothing costs anything before it is needed: libSDL2 is loaded with dlopen and
-// the device opened only after the window has painted its first frame (cues
-// before that wait for it), and never while the sound is muted. Silence costs
+// the device opened only once the player has done something (a key, a click,
+// a menu command); until then cues pass in silence, so a game that has just
+// started, or stands on its title card, is as light as it was without sound.
+// It never opens while the sound is muted. Silence costs
 // nothing either: the device is paused as soon as the last voice has ended,
 // and SDL's audio shut down after a couple of quiet seconds (SDL2's audio
 // thread still wakes for every buffer while paused, and its ALSA driver looks
@@ -19,7 +21,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <atomic>
@@ -32,8 +33,6 @@
 #include <vector>
 
 #include "game/cues.h"
-
-class QWidget;
 
 namespace brisko::desktop {
 
@@ -73,9 +72,11 @@ class Audio : public QObject {
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    // Holds every cue until `widget` has painted its first frame; the device
-    // opens just after it.
-    void openAfterFirstPaint(QWidget* widget);
+    // Lets every cue pass in silence until playerArrived(); the window calls
+    // it at start-up.
+    void waitForPlayer() { playerHere_ = false; }
+    // The player's first input: from now on cues play.
+    void playerArrived() { playerHere_ = true; }
 
     // Plays the sound of a cue from the start. Unknown names play nothing.
     void play(std::string_view cue);
@@ -114,13 +115,9 @@ class Audio : public QObject {
     // How long the device stays open with nothing to play.
     static constexpr int kQuietCloseMs = 2000;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     struct Device;
     static constexpr int kMaxVoices = 16;
-    static constexpr int kMaxWaiting = 4;
 
     bool open();
     void fail(const std::string& why);
@@ -142,9 +139,7 @@ class Audio : public QObject {
     State state_ = State::Closed;
     bool running_ = false;
     bool muted_ = false;
-    bool painted_ = true;  // the first frame is out (or nothing waits for it)
-    QPointer<QWidget> firstFrame_;
-    std::vector<std::pair<int, std::int64_t>> waiting_;  // cues held for the first frame
+    bool playerHere_ = true;  // cues play (see waitForPlayer)
     int rate_ = 0;
     int channels_ = 0;
     int bufferFrames_ = 0;

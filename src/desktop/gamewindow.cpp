@@ -113,6 +113,7 @@ void GameWindow::setRecorder(std::unique_ptr<Recorder> recorder) {
 bool GameWindow::callGame(const std::function<void()>& call, const PlayerInput* input) {
     // Anything but the timer is the player at work: every tick on time.
     clock_.playerActed();
+    if (input && audio_) audio_->playerArrived();
     if (!enter(call, nullptr, input)) return false;
     armTimer();
     return true;
@@ -223,7 +224,7 @@ void GameWindow::addSoundMenu() {
     settings_ = std::make_unique<Settings>();
     audio_ = new Audio(this);
     audio_->setMuted(!settings_->sound());
-    audio_->openAfterFirstPaint(view_);
+    audio_->waitForPlayer();
 
     auto* view = new QMenu(QStringLiteral("&View"), this);
     view->setObjectName(QStringLiteral("mnuView"));

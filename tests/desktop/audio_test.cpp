@@ -24,6 +24,7 @@ using brisko::desktop::Audio;
 using brisko::desktop::DecodeWav;
 using brisko::desktop::GameWindow;
 using brisko::desktop::MixVoices;
+using brisko::desktop::PlayerInput;
 using brisko::desktop::Settings;
 using brisko::desktop::Voice;
 using Samples = std::vector<std::int16_t>;
@@ -134,8 +135,7 @@ TEST(SoundFiles, EveryCueHasOneAndBrokenFilesAreRefused) {
     }
 }
 
-// The window shown, so its first frame lets the sound open, on the dummy
-// device, with every mixed sample recorded.
+// The window shown, on the dummy device, with every mixed sample recorded.
 struct Playing : ::testing::Test {
     GameWindow w;
     brisko::frmBrisko& f = w.game();
@@ -158,13 +158,16 @@ struct Playing : ::testing::Test {
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     }
-    // NEXT to the story, NEXT into level 1.
+    // NEXT to the story, NEXT into level 1, pressed by the player.
     void IntoPlay() {
+        const PlayerInput next{PlayerInput::Kind::Next, 0, {}};
         for (int i = 0; i < 2; ++i)
-            ASSERT_TRUE(w.callGame([this] {
-                f.cmdgo.SetFocus();
-                f.cmdgo.onClick();
-            }));
+            ASSERT_TRUE(w.callGame(
+                [this] {
+                    f.cmdgo.SetFocus();
+                    f.cmdgo.onClick();
+                },
+                &next));
         ASSERT_EQ(f.scene.focus(), &f.clicker);
     }
     bool AllMixed(const char* cue) { return w.audio().samplesMixed(cue) >= SoundFile(cue).size(); }
@@ -172,20 +175,20 @@ struct Playing : ::testing::Test {
 
 TEST_F(Playing, CuesOfPlayAreMixedOnTheDeviceWhichPausesAndClosesWhenQuiet) {
     const Audio& a = w.audio();
-    EXPECT_EQ(a.state(), Audio::State::Closed) << "nothing opens before the first frame";
-    EXPECT_EQ(a.counters().opens, 0u);
     Show();
-    // The title card's jingle waited for the first frame.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a.state() == Audio::State::Open; }, 2000));
+    // Until the player does something, cues pass in silence: a game left on
+    // its title card opens no device (its jingle is not heard).
+    QTest::qWait(100);
+    EXPECT_EQ(a.state(), Audio::State::Closed) << "nothing opens before the player's first input";
+    EXPECT_EQ(a.counters().opens, 0u);
+    EXPECT_EQ(a.samplesMixed("title"), 0u);
+
+    // NEXT twice opens the device, then a jump and a thrown acorn, one
+    // straight after the other: both sound, over each other.
+    IntoPlay();
+    EXPECT_EQ(a.state(), Audio::State::Open);
     EXPECT_EQ(a.rate(), 22050);
     EXPECT_LE(a.bufferFrames(), 512);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return AllMixed("title"); }, 5000));
-    EXPECT_TRUE(Contains(Heard(), SoundFile("title")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.running(); }, 2000)) << "paused once the jingle is over";
-
-    // NEXT twice, then a jump and a thrown acorn, one straight after the
-    // other: both sound, over each other.
-    IntoPlay();
     ASSERT_TRUE(w.callGame([this] { f.clicker.onKeyPress('0'); }));
     for (int ms = 50; ms <= 200; ms += 50) w.advanceTo(f.clock.now() + 50);
     ASSERT_TRUE(w.callGame([this] { f.clicker.onKeyPress(' '); }));
@@ -195,7 +198,7 @@ TEST_F(Playing, CuesOfPlayAreMixedOnTheDeviceWhichPausesAndClosesWhenQuiet) {
     EXPECT_GE(a.samplesMixed("next"), SoundFile("next").size()) << "NEXT sounds too";
     EXPECT_EQ(a.samplesMixed("death"), 0u) << "and only what happened";
     EXPECT_EQ(a.samplesMixed("throw_refused"), 0u);
-    EXPECT_GE(a.counters().voicesStarted, 5u);
+    EXPECT_GE(a.counters().voicesStarted, 4u);
     const Samples all = Heard();
     EXPECT_FALSE(Contains(all, SoundFile("jump"))) << "the two overlap, so neither is heard alone";
     EXPECT_FALSE(Contains(all, SoundFile("throw")));
@@ -220,7 +223,7 @@ TEST_F(Playing, MutedNothingIsOpenedOrPlayedAndTheChoiceIsKept) {
     QAction* sound = w.findChild<QAction*>("mnuSound");
     ASSERT_NE(sound, nullptr);
     ASSERT_TRUE(sound->isChecked());
-    sound->trigger();  // before the first frame: the title card's jingle is not heard either
+    sound->trigger();  // muted before anything plays
     EXPECT_FALSE(sound->isChecked());
     EXPECT_TRUE(w.audio().muted());
     Show();
@@ -255,6 +258,7 @@ TEST_F(Playing, MutedNothingIsOpenedOrPlayedAndTheChoiceIsKept) {
     third.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&third));
     QTest::qWait(20);
+    third.audio().playerArrived();
     third.audio().play("title");
     EXPECT_EQ(third.audio().state(), Audio::State::Open);
     third.findChild<QAction*>("mnuSound")->trigger();
