@@ -1,6 +1,7 @@
 // The cost of painting one whole frame of the game window's drawing area into
 // an offscreen image, with the game's own painter, at 1x and at 2x (a
-// high-density screen: every pixel drawn as a 2 x 2 block).
+// high-density screen: every pixel drawn as a 2 x 2 block), and at the
+// player's zoom of 2x and 4x (View > Zoom In).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -47,6 +48,31 @@ void PaintFrame(benchmark::State& state) {
     state.SetLabel(std::to_string(view.width()) + "x" + std::to_string(view.height()) + " px at " +
                    std::to_string(scale) + "x" + (w.game().tmrmove.Enabled() ? ", in play" : ""));
 }
+
+void PaintZoomed(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const int zoom = static_cast<int>(state.range(1));
+    GameWindow w;
+    Play(w, level);
+    w.view().setZoom(zoom);
+    QWidget& view = w.view();
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    for (auto _ : state) {
+        view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(std::to_string(view.width()) + "x" + std::to_string(view.height()) + " px, zoom " +
+                   std::to_string(zoom));
+}
+
+BENCHMARK(PaintZoomed)
+    ->ArgNames({"level", "zoom"})
+    ->Args({1, 2})
+    ->Args({1, 4})
+    ->Args({12, 2})
+    ->Args({12, 4})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(PaintFrame)
     ->ArgNames({"level", "scale"})
