@@ -2,9 +2,11 @@
 // Full Screen. The drawing area is drawn at a whole zoom (desktop/
 // sceneview.h); the window keeps a fixed size at each zoom.
 #include <QAction>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
@@ -22,6 +24,45 @@ QAction* Command(QMenu* menu, const QString& caption, const char* name, const QL
     a->setShortcuts(keys);
     return a;
 }
+
+// In full screen the menu bar comes back when the player presses and lets go
+// of Alt alone, or touches the top edge with the pointer; it steps aside
+// again when a menu command has run or the pointer goes down into the scene.
+class MenuBarReveal : public QObject {
+  public:
+    MenuBarReveal(QMenuBar* bar, SceneView* view) : QObject(view), bar_(bar), view_(view) {
+        view->installEventFilter(this);
+        view->setMouseTracking(true);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (!view_->filling()) return false;
+        switch (e->type()) {
+            case QEvent::KeyPress:
+                altAlone_ = static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt;
+                break;
+            case QEvent::KeyRelease:
+                if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt && altAlone_) bar_->setVisible(!bar_->isVisible());
+                altAlone_ = false;
+                break;
+            case QEvent::MouseMove: {
+                const int y = static_cast<QMouseEvent*>(e)->position().toPoint().y();
+                if (y <= 0 && !bar_->isVisible())
+                    bar_->show();
+                else if (y > 40 && bar_->isVisible() && !bar_->activeAction())
+                    bar_->hide();
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    QMenuBar* bar_;
+    SceneView* view_;
+    bool altAlone_ = false;
+};
 
 }  // namespace
 
@@ -41,13 +82,15 @@ void GameWindow::addZoomCommands(QMenu* view) {
     connect(actual, &QAction::triggered, this, [this] { setZoom(1); });
     connect(full, &QAction::toggled, this, [this](bool on) { setFullScreen(on); });
     // In full screen the menu bar steps aside; F10 brings it back, and
-    // hides it again. Its commands keep working while it is hidden.
+    // hides it again (so do Alt alone and the top edge). Its commands keep
+    // working while it is hidden.
     auto* bar = new QAction(this);
     bar->setShortcut(QKeySequence(QStringLiteral("F10")));
     connect(bar, &QAction::triggered, this, [this] {
         if (isFullScreenView()) menuBar()->setVisible(!menuBar()->isVisible());
     });
     addActions({in, out, actual, full, bar});
+    new MenuBarReveal(menuBar(), view_);
 }
 
 int GameWindow::initialZoom() const {

@@ -2,6 +2,7 @@
 // at the larger size, clicks on NEXT at every zoom, a fixed window at each.
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include "desktop_fixture.h"
@@ -102,6 +103,36 @@ TEST_F(Zoom, TheViewMenuCommandsChangeTheZoomWithinTheScreen) {
     actual->trigger();
     out->trigger();
     EXPECT_EQ(w.zoom(), 1);
+}
+
+TEST_F(Zoom, FullScreenAndBackToTheWindowAsItWas) {
+    QAction* full = w.findChild<QAction*>("mnuFullScreen");
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(full->shortcuts().contains(QKeySequence("F11")));
+    EXPECT_TRUE(full->shortcuts().contains(QKeySequence("Alt+Return")));
+    w.show();
+    const QSize window = w.size();
+    full->trigger();
+    EXPECT_TRUE(w.isFullScreenView());
+    EXPECT_TRUE(w.view().filling());
+    EXPECT_FALSE(w.menuBar()->isVisible()) << "the menu bar steps aside";
+    EXPECT_TRUE(w.settings().fullScreen());
+    // Alt alone brings the menu bar back, and again puts it aside.
+    QTest::keyPress(&w.view(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(&w.view(), Qt::Key_Alt);
+    EXPECT_TRUE(w.menuBar()->isVisible());
+    QTest::keyPress(&w.view(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(&w.view(), Qt::Key_Alt);
+    EXPECT_FALSE(w.menuBar()->isVisible());
+
+    full->trigger();
+    EXPECT_FALSE(w.view().filling());
+    EXPECT_TRUE(w.menuBar()->isVisible());
+    EXPECT_EQ(w.view().size(), w.view().sceneSize() * w.zoom());
+    w.adjustSize();
+    EXPECT_EQ(w.size(), window) << "the window as it was";
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_FALSE(w.settings().fullScreen());
 }
 
 }  // namespace
