@@ -5,6 +5,7 @@
 // the game only through ordinary inputs: typed characters, the clock, menu
 // items' enabled states at start-up.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <set>
@@ -40,6 +41,13 @@ void GameWindow::addComforts(QMenu* view) {
 
     addZoomCommands(view);
 
+    // A key let go while the keyboard was elsewhere (a menu, a message box,
+    // another program) is never seen coming up: keys held count as let go
+    // whenever the drawing area loses the keyboard.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != view_) held_.releaseAll();
+    });
+
     auto* watch = new AwayWatch(this, menuBar());
     connect(watch, &AwayWatch::menuOpenChanged, this, &GameWindow::menuOpened);
     connect(watch, &AwayWatch::left, this, &GameWindow::playerLeft);
@@ -59,7 +67,10 @@ void GameWindow::typeKey(std::int16_t code) {
 // are played first, and none is owed for the time the menu was open.
 void GameWindow::menuOpened(bool open) {
     if (quit_) return;
-    if (open) enter({}, nullptr);
+    if (open) {
+        held_.releaseAll();
+        enter({}, nullptr);
+    }
     clock_.setMenuOpen(open);
     armTimer();
 }

@@ -3,6 +3,7 @@
 // uneven times on a wall clock the test sets; and what the game was typed is
 // an ordinary replay.
 #include <QKeyEvent>
+#include <QMenu>
 #include <vector>
 
 #include "desktop/heldkeys.h"
@@ -206,6 +207,21 @@ TEST_F(HeldInPlay, AHeldKeyAcrossAPause) {
     EXPECT_EQ(Steps(paused), All(Mark() - paused, 1)) << "every tick after the pause, from the first";
     EXPECT_GE(Mark() - paused, 7u);
     ExpectAnOrdinaryReplay();
+}
+
+TEST_F(HeldInPlay, AKeyLetGoWhileAMenuHadTheKeyboardStopsWalking) {
+    const qint64 t0 = wall + 11;
+    Press(t0, Qt::Key_6, "6");
+    Until(t0 + 300);
+    QMenu* options = w.menuAction("mnuOptions")->menu();
+    options->popup(QPoint(10, 10));
+    // The key comes up while the menu has the keyboard: the game never sees it.
+    wall += 800;
+    options->hide();
+    const std::size_t closed = Mark();
+    Until(wall + 500);
+    EXPECT_GE(Mark() - closed, 9u);
+    EXPECT_EQ(Steps(closed), All(Mark() - closed, 0)) << "no walking on after the menu";
 }
 
 }  // namespace
