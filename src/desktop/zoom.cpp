@@ -32,7 +32,6 @@ class MenuBarReveal : public QObject {
   public:
     MenuBarReveal(QMenuBar* bar, SceneView* view) : QObject(view), bar_(bar), view_(view) {
         view->installEventFilter(this);
-        view->setMouseTracking(true);
     }
     bool eventFilter(QObject*, QEvent* e) override {
         if (!view_->filling()) return false;
@@ -142,12 +141,14 @@ void GameWindow::setFullScreen(bool on) {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         menuBar()->hide();
         view_->setFilling(true);
+        view_->setMouseTracking(true);  // for the top edge
         showFullScreen();
         // Where no window manager takes the window to full screen, it goes
         // there itself.
         if (const QScreen* s = screen()) setGeometry(s->geometry());
     } else {
         view_->setFilling(false);
+        view_->setMouseTracking(false);
         menuBar()->show();
         showNormal();
         layout()->setSizeConstraint(QLayout::SetFixedSize);
