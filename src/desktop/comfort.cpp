@@ -12,6 +12,7 @@
 
 #include "desktop/away.h"
 #include "desktop/gamewindow.h"
+#include "desktop/recorder.h"
 #include "game/codes.h"
 
 namespace brisko::desktop {
@@ -88,8 +89,12 @@ void GameWindow::keepProgress() {
     keepProgress_ = true;
     // As if reached in this run: the menu allows them from level 1.
     callGame([this] {
-        for (int n : settings_->levelsReached())
-            if (n >= game_->mnuLevel.first() && n <= game_->mnuLevel.last()) game_->mnuLevel[n].setEnabled(true);
+        for (int n : settings_->levelsReached()) {
+            if (n < game_->mnuLevel.first() || n > game_->mnuLevel.last() || game_->mnuLevel[n].Enabled()) continue;
+            // The recorded game starts from the same menu.
+            if (recorder_) recorder_->levelOffered(game_->mnuLevel[n].name());
+            game_->mnuLevel[n].setEnabled(true);
+        }
     });
 }
 

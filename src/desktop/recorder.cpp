@@ -144,6 +144,12 @@ void Recorder::input(const PlayerInput& in) {
     }
 }
 
+void Recorder::levelOffered(const std::string& name) {
+    if (finished_) return;
+    writePending();
+    line("set " + name + ".Enabled True");
+}
+
 void Recorder::checks() {
     lastLevel_ = game_.txtLevel.Text.str();
     lastLives_ = game_.txtlives.Text.str();

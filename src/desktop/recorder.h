@@ -64,6 +64,9 @@ class Recorder {
     // when the ticks before it moved the focus, so that a script's `key`
     // would go elsewhere, it is written as the call of its handler.
     void input(const PlayerInput& in);
+    // A level reached in an earlier run is offered in Jump to Level from the
+    // start (the menu item `name`, "mnuLevel(3)", enabled).
+    void levelOffered(const std::string& name);
     // An entry into the game is over: checks after a change of level or lives.
     void entered();
     // The end of play: the time since the last input, the checks, a flush.

@@ -836,6 +836,12 @@ std::optional<std::string> CheckReplay(const std::vector<ParsedLine>& lines, boo
                 }
                 [[fallthrough]];
             case Op::Set:
+                // The levels a player had reached in earlier runs, offered in
+                // Jump to Level from the start.
+                if (c.op == Op::Set && c.target == TargetKind::Property && c.name.rfind("mnuLevel(", 0) == 0 &&
+                    c.property == "Enabled" && c.args.size() == 1 && c.args[0].text == "True")
+                    break;
+                [[fallthrough]];
             case Op::Print:
             case Op::Dump:
                 return std::to_string(l.line) + ": a replay holds only inputs and checks, not '" +

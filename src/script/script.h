@@ -194,7 +194,8 @@ class Runner {
 // Whether parsed lines are a recorded game a player may watch: the format
 // line first, of a version this program reads; no line it cannot read; only
 // inputs (next, key, menu, wait, stall, and `call cmdgo_Click` or `call
-// clicker_KeyPress CODE` for a key that went where the focus had been) and
+// clicker_KeyPress CODE` for a key that went where the focus had been, and
+// `set mnuLevel(N).Enabled True` for a level reached in an earlier run) and
 // checks (expect); only keys the game has a use for. Returns the one message that says what is wrong, as
 // "LINE: what", or nothing when the lines are a replay. `complete` is false
 // when the text did not end with a line break (a file cut off).

@@ -173,6 +173,43 @@ TEST_F(Played, HeldKeysAreRecordedAndPlayHeadlessToTheSameState) {
     EXPECT_EQ(brisko::script::HashText(*headlessHash), brisko::script::HashText(windowHash)) << ReadAll(file);
 }
 
+// A player's progress from earlier runs is part of the recorded game's start:
+// the replay offers the same levels and ends in the same state.
+TEST(RecordedGames, StartWithTheLevelsReachedInEarlierRuns) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("progress.bsk");
+    {
+        GameWindow earlier;
+        earlier.settings().addLevelsReached({3, 5});
+    }
+    GameWindow w;
+    auto recorder = std::make_unique<Recorder>(w.game());
+    ASSERT_TRUE(recorder->addFile(file.toStdString()));
+    w.setRecorder(std::move(recorder));
+    w.setWallClockRunning(false);
+    w.start();
+    w.keepProgress();
+    ASSERT_TRUE(w.menuAction("mnuLevel(5)")->isEnabled());
+    w.advanceTo(700);
+    w.menuAction("mnuLevel(5)")->trigger();
+    w.advanceTo(2100);
+    EXPECT_EQ(w.game().txtLevel.Text, " 5");
+    const std::uint64_t windowHash = brisko::StateHash(w.game());
+    w.recorder()->finish();
+
+    const std::string text = ReadAll(file);
+    EXPECT_NE(text.find("\nset mnuLevel(3).Enabled True\nset mnuLevel(5).Enabled True\n"), std::string::npos) << text;
+    const auto replay = brisko::script::ReadReplay(file.toStdString());
+    ASSERT_EQ(replay.error, "");
+    std::ostringstream out;
+    std::optional<std::uint64_t> headlessHash;
+    const auto r = brisko::script::RunFile(file.toStdString(), out, &headlessHash);
+    EXPECT_EQ(r.failed, 0) << out.str();
+    ASSERT_TRUE(headlessHash);
+    EXPECT_EQ(brisko::script::HashText(*headlessHash), brisko::script::HashText(windowHash)) << text;
+}
+
 TEST(RecordedGames, AreKeptInTheDataFolderByDateAndTheLastTwentyStay) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
