@@ -16,14 +16,7 @@ namespace brisko::desktop {
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
+using script::QuoteText;
 
 // A key as a script writes it: the character itself where it reads as one.
 std::string KeyText(std::int16_t code) {
@@ -153,9 +146,9 @@ void Recorder::levelOffered(const std::string& name) {
 void Recorder::checks() {
     lastLevel_ = game_.txtLevel.Text.str();
     lastLives_ = game_.txtlives.Text.str();
-    line("expect txtLevel.Text " + Quote(lastLevel_));
-    line("expect txtScore.Text " + Quote(game_.txtScore.Text.str()));
-    line("expect txtlives.Text " + Quote(lastLives_));
+    line("expect txtLevel.Text " + QuoteText(lastLevel_));
+    line("expect txtScore.Text " + QuoteText(game_.txtScore.Text.str()));
+    line("expect txtlives.Text " + QuoteText(lastLives_));
     line("expect hash " + script::HashText(StateHash(game_)));
 }
 

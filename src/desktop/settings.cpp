@@ -111,36 +111,18 @@ void Settings::load() {
                  qPrintable(QDir::toNativeSeparators(file_)), qPrintable(bad.join(QLatin1String(", "))));
 }
 
-void Settings::setSound(bool on) {
-    if (on == sound_) return;
-    sound_ = on;
-    save();
-}
+void Settings::setSound(bool on) { change(sound_, on); }
 
-void Settings::setSmoothWalking(bool on) {
-    if (on == smoothWalking_) return;
-    smoothWalking_ = on;
-    save();
-}
+void Settings::setSmoothWalking(bool on) { change(smoothWalking_, on); }
 
-void Settings::setPauseWhenAway(bool on) {
-    if (on == pauseWhenAway_) return;
-    pauseWhenAway_ = on;
-    save();
-}
+void Settings::setPauseWhenAway(bool on) { change(pauseWhenAway_, on); }
 
 void Settings::setZoom(int zoom) {
     zoom = std::clamp(zoom, 1, kLargestZoom);
-    if (zoom == zoom_) return;
-    zoom_ = zoom;
-    save();
+    change(zoom_, zoom);
 }
 
-void Settings::setFullScreen(bool on) {
-    if (on == fullScreen_) return;
-    fullScreen_ = on;
-    save();
-}
+void Settings::setFullScreen(bool on) { change(fullScreen_, on); }
 
 void Settings::addLevelsReached(const std::set<int>& levels) {
     const std::size_t before = levelsReached_.size();

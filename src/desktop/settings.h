@@ -58,6 +58,13 @@ class Settings {
   private:
     void load();
     void save();
+    // A setting takes a new value, and the file is written if it changed.
+    template <class T>
+    void change(T& field, T value) {
+        if (value == field) return;
+        field = value;
+        save();
+    }
 
     QString file_;
     bool sound_ = true;

@@ -58,15 +58,6 @@ std::optional<bool> Boolean(const Token& t) {
     return std::nullopt;
 }
 
-std::string QuoteText(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string BoolText(bool b) { return b ? "True" : "False"; }
 
 // The target of set/expect/print: OBJ.PROP, field NAME, focus or msgbox.
@@ -83,18 +74,11 @@ std::optional<std::string> ParseTarget(const std::vector<Token>& tokens, std::si
         used = 2;
         return std::nullopt;
     }
-    if (w == "focus") {
-        c.target = TargetKind::Focus;
-        used = 1;
-        return std::nullopt;
-    }
-    if (w == "msgbox") {
-        c.target = TargetKind::MsgBox;
-        used = 1;
-        return std::nullopt;
-    }
-    if (w == "hash") {
-        c.target = TargetKind::Hash;
+    static constexpr std::pair<const char*, TargetKind> kOneWord[] = {
+        {"focus", TargetKind::Focus}, {"msgbox", TargetKind::MsgBox}, {"hash", TargetKind::Hash}};
+    for (const auto& [word, kind] : kOneWord) {
+        if (w != word) continue;
+        c.target = kind;
         used = 1;
         return std::nullopt;
     }
@@ -140,6 +124,15 @@ std::string HashText(std::uint64_t hash) {
     std::string s(16, '0');
     for (int i = 15; i >= 0; --i, hash >>= 4) s[static_cast<std::size_t>(i)] = digits[hash & 15];
     return s;
+}
+
+std::string QuoteText(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
 }
 
 std::optional<std::string> Tokenize(const std::string& line, std::vector<Token>& out) {

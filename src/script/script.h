@@ -74,6 +74,9 @@ struct ParsedLine {
 // string or a bad escape.
 std::optional<std::string> Tokenize(const std::string& line, std::vector<Token>& out);
 
+// A text as a script writes it: in double quotes, with \" and \\ escapes.
+std::string QuoteText(const std::string& s);
+
 // The character code a `key` argument names, or nothing for an unknown name.
 std::optional<std::int16_t> KeyCode(const Token& t);
 

@@ -40,26 +40,12 @@ TEST(MenuOpen, TheClockStandsStillAndNoTickIsOwed) {
 }
 
 // Level 1 in play on a wall clock the test sets.
-struct Away : ::testing::Test {
-    qint64 wall = 0;
-    GameWindow w;
-    brisko::frmBrisko& f = w.game();
+struct Away : brisko::desktop::testing::HandClockWindow {
     void SetUp() override {
-        w.setWallClockSource([this] { return wall; });
-        w.start();
+        HandClockWindow::SetUp();
         ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));
         ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));
         Until(500);
-    }
-    void Until(qint64 t) {
-        // The plan is in wall time on the game clock's scale; `wall` is the
-        // monotonic clock, which runs on while a menu stops the game.
-        for (qint64 at = 0;
-             w.plannedWake() >= 0 && (at = wall + std::max<qint64>(w.plannedWake() - w.wallTime(), 0)) <= t;) {
-            wall = at;
-            w.wake();
-        }
-        wall = t;
     }
     void Activate(QWidget& window) {
         window.show();

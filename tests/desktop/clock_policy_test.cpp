@@ -150,14 +150,7 @@ TEST_F(BareClock, AnEntryInTheMiddleOfASleepPlaysTheTicksUpToThen) {
 }
 
 // The real-time timer played by hand on a wall clock the test sets.
-struct HandClock : ::testing::Test {
-    qint64 wall = 0;
-    GameWindow w;
-    brisko::frmBrisko& f = w.game();
-    void SetUp() override {
-        w.setWallClockSource([this] { return wall; });
-        w.start();
-    }
+struct HandClock : brisko::desktop::testing::HandClockWindow {
     // Lets the timer wake when it planned to; says whether that was later
     // than the next tick was due.
     bool WakeLate() {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 #include "desktop/gamewindow.h"
@@ -55,6 +56,29 @@ struct Started : ::testing::Test {
         w.start();
     }
     void Do(const std::function<void()>& call) { ASSERT_TRUE(w.callGame(call)); }
+};
+
+// A window started as the program starts it, whose real-time timer the test
+// plays by hand on a wall clock it sets.
+struct HandClockWindow : ::testing::Test {
+    qint64 wall = 0;
+    GameWindow w;
+    brisko::frmBrisko& f = w.game();
+    void SetUp() override {
+        w.setWallClockSource([this] { return wall; });
+        w.start();
+    }
+    // The real-time timer wakes as planned until the wall clock reads `t`.
+    void Until(qint64 t) {
+        // The plan is in wall time on the game clock's scale; `wall` is the
+        // monotonic clock, which runs on while a menu stops the game.
+        for (qint64 at = 0;
+             w.plannedWake() >= 0 && (at = wall + std::max<qint64>(w.plannedWake() - w.wallTime(), 0)) <= t;) {
+            wall = at;
+            w.wake();
+        }
+        wall = t;
+    }
 };
 
 }  // namespace brisko::desktop::testing

@@ -46,17 +46,13 @@ TEST(HeldKeys, TheNewestKeyHeldWinsAndOnlyWalkKeysAreHeld) {
 // Level 1 in play on a wall clock the test sets; every movement tick logs
 // where Brisko stands, and every character the game is typed is logged with
 // its game time.
-struct HeldInPlay : ::testing::Test {
-    qint64 wall = 0;
-    GameWindow w;
-    brisko::frmBrisko& f = w.game();
+struct HeldInPlay : brisko::desktop::testing::HandClockWindow {
     // Brisko's Left before the first movement tick logged, then after each.
     std::vector<float> lefts;
     std::vector<std::pair<std::int64_t, std::int16_t>> typed;
 
     void SetUp() override {
-        w.setWallClockSource([this] { return wall; });
-        w.start();
+        HandClockWindow::SetUp();
         ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));  // the introduction
         ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));  // level 1
         // Let him land where the level puts him.
@@ -72,17 +68,6 @@ struct HeldInPlay : ::testing::Test {
             typed.emplace_back(f.clock.now(), c);
             key(c);
         };
-    }
-    // The real-time timer wakes as planned until the wall clock reads `t`.
-    void Until(qint64 t) {
-        // The plan is in wall time on the game clock's scale; `wall` is the
-        // monotonic clock, which runs on while a menu stops the game.
-        for (qint64 at = 0;
-             w.plannedWake() >= 0 && (at = wall + std::max<qint64>(w.plannedWake() - w.wallTime(), 0)) <= t;) {
-            wall = at;
-            w.wake();
-        }
-        wall = t;
     }
     void Key(QEvent::Type type, int key, const QString& text, bool repeat) {
         QKeyEvent e(type, key, Qt::KeypadModifier, text, repeat);
