@@ -33,6 +33,24 @@ std::string ReadAll(const QString& path) {
     return s.str();
 }
 
+// Plays a recorded file headless: it must be a replay to watch, every check
+// in it must hold (at least `minPassed` of them), and it must end in the
+// window's state hash.
+::testing::AssertionResult ReplaysToHash(const QString& file, std::uint64_t windowHash, int minPassed = 0) {
+    const auto replay = brisko::script::ReadReplay(file.toStdString());
+    if (!replay.error.empty()) return ::testing::AssertionFailure() << "not a replay: " << replay.error;
+    std::ostringstream out;
+    std::optional<std::uint64_t> headlessHash;
+    const auto r = brisko::script::RunFile(file.toStdString(), out, &headlessHash);
+    if (r.failed != 0 || r.passed < minPassed)
+        return ::testing::AssertionFailure() << r.passed << " checks held, " << r.failed << " failed\n" << out.str();
+    if (!headlessHash) return ::testing::AssertionFailure() << "no final state";
+    if (*headlessHash != windowHash)
+        return ::testing::AssertionFailure() << "ends in " << brisko::script::HashText(*headlessHash)
+                                             << ", the window in " << brisko::script::HashText(windowHash);
+    return ::testing::AssertionSuccess();
+}
+
 // A window whose wall clock is the test's: time passes in uneven steps, and
 // the test wakes the window when its timer would, or late.
 class Played : public ::testing::Test {
@@ -130,15 +148,8 @@ TEST_F(Played, TheRecordedGamePlaysHeadlessToTheWindowsState) {
 
     // The file is a replay to watch, and headless it ends where the window did,
     // every check on the way holding.
-    const auto replay = brisko::script::ReadReplay(file.toStdString());
-    ASSERT_EQ(replay.error, "");
-    std::ostringstream out;
-    std::optional<std::uint64_t> headlessHash;
-    const auto r = brisko::script::RunFile(file.toStdString(), out, &headlessHash);
-    EXPECT_EQ(r.failed, 0) << out.str();
-    EXPECT_GE(r.passed, 8);  // at least the four checks at start-up and the four at the end
-    ASSERT_TRUE(headlessHash);
-    EXPECT_EQ(brisko::script::HashText(*headlessHash), brisko::script::HashText(windowHash));
+    // At least the four checks at start-up and the four at the end.
+    EXPECT_TRUE(ReplaysToHash(file, windowHash, 8));
 }
 
 // Smooth walking types the held key's character before every movement tick;
@@ -165,12 +176,7 @@ TEST_F(Played, HeldKeysAreRecordedAndPlayHeadlessToTheSameState) {
 
     const std::uint64_t windowHash = brisko::StateHash(w.game());
     w.recorder()->finish();
-    std::ostringstream out;
-    std::optional<std::uint64_t> headlessHash;
-    const auto r = brisko::script::RunFile(file.toStdString(), out, &headlessHash);
-    EXPECT_EQ(r.failed, 0) << out.str();
-    ASSERT_TRUE(headlessHash);
-    EXPECT_EQ(brisko::script::HashText(*headlessHash), brisko::script::HashText(windowHash)) << ReadAll(file);
+    EXPECT_TRUE(ReplaysToHash(file, windowHash)) << ReadAll(file);
 }
 
 // A player's progress from earlier runs is part of the recorded game's start:
@@ -200,14 +206,7 @@ TEST(RecordedGames, StartWithTheLevelsReachedInEarlierRuns) {
 
     const std::string text = ReadAll(file);
     EXPECT_NE(text.find("\nset mnuLevel(3).Enabled True\nset mnuLevel(5).Enabled True\n"), std::string::npos) << text;
-    const auto replay = brisko::script::ReadReplay(file.toStdString());
-    ASSERT_EQ(replay.error, "");
-    std::ostringstream out;
-    std::optional<std::uint64_t> headlessHash;
-    const auto r = brisko::script::RunFile(file.toStdString(), out, &headlessHash);
-    EXPECT_EQ(r.failed, 0) << out.str();
-    ASSERT_TRUE(headlessHash);
-    EXPECT_EQ(brisko::script::HashText(*headlessHash), brisko::script::HashText(windowHash)) << text;
+    EXPECT_TRUE(ReplaysToHash(file, windowHash)) << text;
 }
 
 TEST(RecordedGames, AreKeptInTheDataFolderByDateAndTheLastTwentyStay) {
