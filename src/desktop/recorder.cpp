@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
@@ -34,9 +33,19 @@ std::string KeyText(std::int16_t code) {
     return "#" + std::to_string(code);
 }
 
-const QRegularExpression& RecordedName() {
-    static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(-\\d+)?\\.bsk$"));
-    return re;
+// A name the recorder gives: 2026-12-13_20-55-35.bsk, or with -2, -3...
+// before the ending when several games start in the same second. Checked by
+// hand: a regular expression would load its library into every start.
+bool IsRecordedName(QStringView n) {
+    static constexpr char16_t kShape[] = u"0000-00-00_00-00-00";
+    constexpr qsizetype kStem = 19;
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (!n.endsWith(u".bsk") || n.size() < kStem + 4) return false;
+    for (qsizetype i = 0; i < kStem; ++i)
+        if (kShape[i] == u'0' ? !digit(n[i]) : n[i] != kShape[i]) return false;
+    const QStringView rest = n.sliced(kStem, n.size() - kStem - 4);
+    if (rest.isEmpty()) return true;
+    return rest.size() >= 2 && rest[0] == u'-' && std::all_of(rest.begin() + 1, rest.end(), digit);
 }
 
 }  // namespace
@@ -184,8 +193,8 @@ QString Recorder::newFileName(const QString& dir, const QDateTime& when) {
 void Recorder::prune(const QString& dir, int keep) {
     QDir d(dir);
     QStringList names;
-    for (const QString& n : d.entryList({QStringLiteral("*.bsk")}, QDir::Files))
-        if (RecordedName().match(n).hasMatch()) names << n;
+    for (const QString& n : d.entryList(QDir::Files))
+        if (IsRecordedName(n)) names << n;
     // Oldest first: by the date and time in the name, then by the number
     // after it.
     auto key = [](const QString& n) {

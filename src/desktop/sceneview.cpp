@@ -1,6 +1,7 @@
 #include "desktop/sceneview.h"
 
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -16,6 +17,10 @@ using forms::Kind;
 using forms::SceneObject;
 
 namespace {
+
+// Pictures larger than this are the story pictures: each shows for one
+// screen at a time and is loaded only as far as it can be seen.
+constexpr qint64 kLargePictureBytes = 256 * 1024;
 
 // Far beyond any window, yet small enough for QRect arithmetic.
 constexpr double kPixelLimit = 1'000'000;
@@ -78,9 +83,9 @@ std::optional<QRect> SceneView::opaqueArea(const SceneObject& o) {
     const auto r = PixelRect(o.rect());
     if (!r) return std::nullopt;
     if (o.kind() == Kind::Shape) return r;
-    const QPixmap* pix = picture(o.picture);
-    if (!pix || pix->hasAlphaChannel()) return std::nullopt;
-    return QRect(r->topLeft(), r->size().boundedTo(pix->size()));
+    const Loaded* pic = picture(o.picture, *r);
+    if (!pic || pic->pixmap.hasAlphaChannel()) return std::nullopt;
+    return QRect(r->topLeft(), r->size().boundedTo(pic->size));
 }
 
 bool SceneView::covered(const SceneObject& changed, const forms::Rect& place) {
@@ -160,12 +165,10 @@ bool SceneView::hiddenInFront(const QRect& area, int z) {
 }
 
 void SceneView::dropUnusedPictures() {
-    // Small pictures (costumes, acorns) stay; the story pictures take
-    // megabytes and each shows for one screen at a time.
-    constexpr qint64 kLargeBytes = 256 * 1024;
+    // Small pictures (costumes, acorns) stay; the story pictures go.
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        const QPixmap& pix = it->second;
-        const bool large = static_cast<qint64>(pix.width()) * pix.height() * 4 > kLargeBytes;
+        const QPixmap& pix = it->second.pixmap;
+        const bool large = static_cast<qint64>(pix.width()) * pix.height() * 4 > kLargePictureBytes;
         const auto shows = [&](const SceneObject* o) { return o->Visible && o->picture == it->first; };
         const bool unused =
             large && it->first != background_ && std::none_of(backToFront_.begin(), backToFront_.end(), shows);
@@ -179,20 +182,45 @@ void SceneView::setBackgroundPicture(const std::string& name) {
 }
 
 void SceneView::setPictureSource(PictureSource source) {
+    builtIn_ = !source;
     source_ = source ? std::move(source) : PictureSource(BuiltInPicture);
     pictures_.clear();
     update();
 }
 
-const QPixmap* SceneView::picture(const std::string& name) {
+const SceneView::Loaded* SceneView::picture(const std::string& name, const QRect& shownAt) {
+    // The part of the picture inside the object and inside the drawing area.
+    const QRect reach = QRect(QPoint(0, 0), shownAt.size()) & sceneRect().translated(-shownAt.topLeft());
     auto it = pictures_.find(name);
-    if (it == pictures_.end()) {
-        QImage image = source_(QString::fromStdString(name));
+    if (it != pictures_.end()) {
+        const Loaded& l = it->second;
+        if (l.pixmap.isNull()) return nullptr;
+        const QRect needed = reach & QRect(QPoint(0, 0), l.size);
+        if (needed.isEmpty() || QRect(l.at, l.pixmap.size()).contains(needed)) return &l;
+    }
+    Loaded l;
+    if (builtIn_) {
+        // A story picture is larger than the window; only what can show is
+        // decoded, which keeps the title card's megabytes down at start-up.
+        QImageReader reader(QStringLiteral(":/assets/") + QString::fromStdString(name));
+        l.size = reader.size();
+        const QRect part = reach & QRect(QPoint(0, 0), l.size);
+        const bool large = static_cast<qint64>(l.size.width()) * l.size.height() * 4 > kLargePictureBytes;
+        if (large && !part.isEmpty() && part.size() != l.size) {
+            reader.setClipRect(part);
+            l.at = part.topLeft();
+        }
+        QImage image = reader.read();
         // Handing the image over lets it be converted in place, without a
         // second copy of a large picture.
-        it = pictures_.emplace(name, image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image))).first;
+        if (!image.isNull()) l.pixmap = QPixmap::fromImage(std::move(image));
+    } else {
+        QImage image = source_(QString::fromStdString(name));
+        l.size = image.size();
+        if (!image.isNull()) l.pixmap = QPixmap::fromImage(std::move(image));
     }
-    return it->second.isNull() ? nullptr : &it->second;
+    it = pictures_.insert_or_assign(name, std::move(l)).first;
+    return it->second.pixmap.isNull() ? nullptr : &it->second;
 }
 
 bool SceneView::updateDirty() {
@@ -264,7 +292,7 @@ void SceneView::paintEvent(QPaintEvent* event) {
     }
 
     p.fillRect(area, Qt::white);
-    if (const QPixmap* bg = picture(background_)) p.drawPixmap(0, 0, *bg);
+    if (const Loaded* bg = picture(background_, sceneRect())) p.drawPixmap(bg->at, bg->pixmap);
     for (const SceneObject* o : backToFront_) {
         if (!o->Visible) continue;
         const auto r = PixelRect(o->rect());
@@ -297,10 +325,10 @@ void SceneView::paintObject(QPainter& p, const SceneObject& o, const QRect& r) {
 // A picture from the object's top-left corner, unscaled, cut off at its
 // edges; transparent pixels leave what lies behind.
 void SceneView::paintSprite(QPainter& p, const SceneObject& o, const QRect& r) {
-    const QPixmap* pix = picture(o.picture);
-    if (!pix) return;
-    const QRect source(0, 0, std::min(r.width(), pix->width()), std::min(r.height(), pix->height()));
-    p.drawPixmap(r.topLeft(), *pix, source);
+    const Loaded* pic = picture(o.picture, r);
+    if (!pic) return;
+    const QRect part = QRect(pic->at, pic->pixmap.size()) & QRect(QPoint(0, 0), r.size());
+    p.drawPixmap(r.topLeft() + part.topLeft(), pic->pixmap, part.translated(-pic->at));
 }
 
 void SceneView::paintLabel(QPainter& p, const SceneObject& o, const QRect& r) {

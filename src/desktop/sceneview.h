@@ -98,7 +98,17 @@ class SceneView : public QWidget {
     // Forgets the large pictures no visible object shows; they are loaded
     // again when needed.
     void dropUnusedPictures();
-    const QPixmap* picture(const std::string& name);
+    // A picture as loaded: all of it, or for a large built-in picture only
+    // the part of it that can show (`at`: where that part begins).
+    struct Loaded {
+        QPixmap pixmap;  // null when the picture is missing
+        QPoint at;
+        QSize size;  // of the whole picture
+    };
+    // The picture `name`; `shownAt`, where an object shows it, lets a large
+    // built-in picture be loaded only as far as it reaches into the drawing
+    // area from there.
+    const Loaded* picture(const std::string& name, const QRect& shownAt);
     void paintObject(QPainter& p, const forms::SceneObject& o, const QRect& r);
     void paintSprite(QPainter& p, const forms::SceneObject& o, const QRect& r);
     void paintLabel(QPainter& p, const forms::SceneObject& o, const QRect& r);
@@ -111,7 +121,8 @@ class SceneView : public QWidget {
     std::vector<forms::SceneObject*> backToFront_;  // the drawing order never changes
     std::string background_;
     PictureSource source_;
-    std::map<std::string, QPixmap> pictures_;  // a null pixmap remembers a missing picture
+    bool builtIn_ = true;  // source_ is BuiltInPicture
+    std::map<std::string, Loaded> pictures_;
     // Shapes, sprites and picture panels, front to back: what can hide others.
     std::vector<const forms::SceneObject*> occluders_;
     const forms::SceneObject* lastCover_ = nullptr;

@@ -7,6 +7,7 @@
 
 namespace {
 
+using brisko::desktop::GameWindow;
 using brisko::desktop::PixelRect;
 using brisko::desktop::testing::At;
 using brisko::desktop::testing::Pictures;
@@ -176,6 +177,45 @@ TEST_F(Started, ShowsTheBuiltInTitleCardAtStartUp) {
     for (QPoint p : {QPoint(0, 0), QPoint(100, 100), QPoint(300, 200), QPoint(592, 400)})
         EXPECT_EQ(At(img, p), At(title, p));
     EXPECT_FALSE(w.windowIcon().isNull());
+}
+
+// A story picture larger than the window is decoded only as far as it can
+// show from where it stands; what the window shows is the same as with the
+// whole picture, wherever it stands, as it moves, at the start and later.
+TEST(BuiltInPictures, LoadedOnlyAsFarAsTheyShowPaintAsTheWholePicture) {
+    GameWindow part, whole;
+    whole.view().setPictureSource(brisko::desktop::BuiltInPicture);
+    for (GameWindow* w : {&part, &whole}) {
+        w->setWallClockRunning(false);
+        w->start();
+    }
+    const QImage gameOver = brisko::desktop::BuiltInPicture("gameover.jpg").convertToFormat(QImage::Format_RGB32);
+    const auto same = [&](const char* what) {
+        const QImage shown = part.view().grab().toImage();
+        EXPECT_EQ(shown, whole.view().grab().toImage()) << what;
+        return shown.convertToFormat(QImage::Format_RGB32);
+    };
+    const auto both = [&](const std::function<void(brisko::frmBrisko&)>& change) {
+        for (GameWindow* w : {&part, &whole}) ASSERT_TRUE(w->callGame([&] { change(w->game()); }));
+    };
+    same("title card");
+    both([](brisko::frmBrisko& f) {
+        f.pictitle.Visible = false;
+        f.gameover.Visible = true;
+    });
+    // The game-over picture stands 32 pixels left of the window and 8 above.
+    EXPECT_EQ(At(same("game over picture, standing left of and above the window"), {100, 100}),
+              At(gameOver, {132, 108}));
+    both([](brisko::frmBrisko& f) {
+        f.gameover.Left = 3000;
+        f.gameover.Top = 1500;
+    });
+    same("game over picture moved right and down");
+    both([](brisko::frmBrisko& f) {
+        f.gameover.Left = -4000;
+        f.gameover.Top = -3000;
+    });
+    same("game over picture moved far left and up: a part not loaded before");
 }
 
 // The read-outs in the game's own fonts, on a plain and on a twice-dense

@@ -223,15 +223,18 @@ TEST(RecordedGames, AreKeptInTheDataFolderByDateAndTheLastTwentyStay) {
     QFile(first).open(QIODevice::WriteOnly);
     EXPECT_EQ(Recorder::newFileName(folder, at), folder + "/2026-12-13_18-45-22-2.bsk");
 
-    // 24 recorded games over a day and a player's own file: the four oldest
-    // games go, the player's file stays.
+    // 24 recorded games over a day and the player's own files, some named
+    // almost as the recorder names them: the four oldest games go, the
+    // player's files stay.
     for (int i = 0; i < 23; ++i)
         QFile(Recorder::newFileName(folder, at.addSecs(-600 * (i + 1)))).open(QIODevice::WriteOnly);
-    QFile(folder + "/my best run.bsk").open(QIODevice::WriteOnly);
+    const QStringList players = {"my best run.bsk", "2020-01-01_00-00-0x.bsk", "2020-01-01_00-00-00-.bsk",
+                                 "2020-01-01_00-00-00-2a.bsk", "2020-01-01 00-00-00.bsk", "2020-01-01_00-00-00.txt"};
+    for (const QString& n : players) QFile(folder + "/" + n).open(QIODevice::WriteOnly);
     Recorder::prune(folder, Recorder::kKept);
-    const QStringList left = QDir(folder).entryList({"*.bsk"}, QDir::Files, QDir::Name);
-    EXPECT_EQ(left.size(), Recorder::kKept + 1);
-    EXPECT_TRUE(left.contains("my best run.bsk"));
+    const QStringList left = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left.size(), Recorder::kKept + players.size());
+    for (const QString& n : players) EXPECT_TRUE(left.contains(n)) << n.toStdString();
     EXPECT_TRUE(left.contains("2026-12-13_18-45-22.bsk"));
     EXPECT_TRUE(left.contains("2026-12-13_15-35-22.bsk"));  // the 19th before it
     EXPECT_FALSE(left.contains("2026-12-13_15-25-22.bsk"));
