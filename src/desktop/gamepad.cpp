@@ -106,6 +106,7 @@ Gamepad::Gamepad(QObject* parent) : QObject(parent) {
 }
 
 Gamepad::~Gamepad() {
+    sink_ = nullptr;  // the window going away hears of no key
     while (!pads_.empty()) close(pads_.back()->instance);
     delete devices_;
     if (inotify_ >= 0) ::close(inotify_);
