@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -28,17 +26,14 @@ constexpr int kSettleMs[] = {0, 100, 400, 1500};
 constexpr int kFirstLookMs = 300;
 
 // Whether a joystick's device is under /dev/input: a joydev node (js0, ...)
-// or an event device udev calls a joystick.
+// or an event device with a joystick's or a pad's buttons.
 bool JoystickThere() {
     const QStringList names = QDir(QString::fromLatin1(kInputDir)).entryList(QDir::System | QDir::Files);
     for (const QString& name : names) {
         if (name.startsWith(QLatin1String("js"))) return true;
         if (!name.startsWith(QLatin1String("event"))) continue;
-        struct stat st {};
-        const QByteArray path = QByteArray(kInputDir) + '/' + name.toLatin1();
-        if (stat(path.constData(), &st) != 0 || !S_ISCHR(st.st_mode)) continue;
-        QFile data(QStringLiteral("/run/udev/data/c%1:%2").arg(major(st.st_rdev)).arg(minor(st.st_rdev)));
-        if (data.open(QIODevice::ReadOnly) && data.readAll().contains("ID_INPUT_JOYSTICK=1")) return true;
+        QFile keys(QStringLiteral("/sys/class/input/%1/device/capabilities/key").arg(name));
+        if (keys.open(QIODevice::ReadOnly) && Gamepad::HasPadButtons(keys.readAll())) return true;
     }
     return false;
 }
@@ -88,6 +83,23 @@ void LetGo(std::unique_ptr<QSocketNotifier>& notifier) {
 }
 
 }  // namespace
+
+bool Gamepad::HasPadButtons(const QByteArray& keyBits) {
+    // Words of 64 bits in hexadecimal, the highest first; the kernel leaves
+    // out leading zero words.
+    const QList<QByteArray> words = keyBits.trimmed().split(' ');
+    constexpr int kFirst = 0x120, kLast = 0x13f;  // BTN_JOYSTICK ... the end of BTN_GAMEPAD's block
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const int base = static_cast<int>(words.size() - 1 - i) * 64;
+        if (base > kLast || base + 63 < kFirst) continue;
+        bool ok = false;
+        const quint64 word = words[i].toULongLong(&ok, 16);
+        if (!ok) return false;
+        for (int bit = std::max(kFirst, base); bit <= std::min(kLast, base + 63); ++bit)
+            if (word >> (bit - base) & 1) return true;
+    }
+    return false;
+}
 
 struct Gamepad::Pad {
     SDL_GameController* controller = nullptr;

@@ -15,6 +15,7 @@
 // with them its joysticks and its event queue, which nothing else reads).
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -62,6 +63,10 @@ class Gamepad : public QObject {
     // Whether anything wakes the program on a timer (only a pad with no
     // device of its own, or the settling after /dev/input changed).
     bool timerRunning() const { return poll_.isActive() || settle_.isActive(); }
+
+    // Whether an event device's key capabilities (its sysfs
+    // capabilities/key) hold a joystick's or a pad's buttons.
+    static bool HasPadButtons(const QByteArray& keyBits);
 
   private:
     struct Pad;

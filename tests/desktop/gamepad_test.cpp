@@ -105,6 +105,24 @@ TEST(PadMap, LettingGoOfEverythingAndTwoPadsKeysDiffer) {
     EXPECT_EQ(one.axis(PadMap::Axis::LeftY, 30000).size(), 1u) << "the stick starts again from the centre";
 }
 
+TEST(Gamepad, TellsAPadsDeviceFromAKeyboardsAndAMouses) {
+    struct Case {
+        const char* device;
+        const char* keyBits;  // as sysfs gives them
+        bool pad;
+    };
+    const Case cases[] = {
+        {"a pad (BTN_SOUTH ... BTN_THUMBR)", "7cdb000000000000 0 0 0 0", true},
+        {"a joystick (BTN_TRIGGER)", "100000000 0 0 0 0", true},
+        {"a keyboard", "1000000000007 ff9f207ac14057ff febeffdfffefffff fffffffffffffffe", false},
+        {"a mouse (BTN_LEFT ...)", "1f0000 0 0 0 0", false},
+        {"a power button", "10000000000000 0", false},
+        {"nothing", "", false},
+        {"garbage", "zz 0 0 0 0", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(brisko::desktop::Gamepad::HasPadButtons(c.keyBits), c.pad) << c.device;
+}
+
 // ---- A virtual pad in the window ---------------------------------------------------
 
 // SDL's virtual pad in the game-controller layout, attached while it lives.
