@@ -16,7 +16,6 @@ namespace brisko::desktop {
 
 namespace {
 
-constexpr const char* kInputDir = "/dev/input";
 // A pad with no device of its own is read this often (ms).
 constexpr int kPollMs = 8;
 // After /dev/input changes, SDL hears of the new device only once udev has
@@ -25,10 +24,10 @@ constexpr int kSettleMs[] = {0, 100, 400, 1500};
 // A pad there at start-up is looked at this long after (ms).
 constexpr int kFirstLookMs = 300;
 
-// Whether a joystick's device is under /dev/input: a joydev node (js0, ...)
+// Whether a joystick's device is in `dir` (/dev/input): a joydev node (js0, ...)
 // or an event device with a joystick's or a pad's buttons.
-bool JoystickThere() {
-    const QStringList names = QDir(QString::fromLatin1(kInputDir)).entryList(QDir::System | QDir::Files);
+bool JoystickThere(const QString& dir) {
+    const QStringList names = QDir(dir).entryList(QDir::System | QDir::Files);
     for (const QString& name : names) {
         if (name.startsWith(QLatin1String("js"))) return true;
         if (!name.startsWith(QLatin1String("event"))) continue;
@@ -125,13 +124,15 @@ Gamepad::~Gamepad() {
     if (started_) Sdl::Get().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void Gamepad::watchDevices() {
+void Gamepad::watchDevices(const QString& dir) {
     if (inotify_ >= 0) return;
+    inputDir_ = dir;
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify_ < 0) return;
     // Nodes come and go, and udev changes their owners once it has dealt
     // with them.
-    if (inotify_add_watch(inotify_, kInputDir, IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO | IN_MOVED_FROM) < 0) {
+    if (inotify_add_watch(inotify_, QFile::encodeName(dir).constData(),
+                          IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO | IN_MOVED_FROM) < 0) {
         ::close(inotify_);
         inotify_ = -1;
         return;  // no /dev/input: no pads
@@ -140,7 +141,7 @@ void Gamepad::watchDevices() {
     connect(devices_, &QSocketNotifier::activated, this, &Gamepad::devicesChanged);
     // A pad already there is taken up once the window is on the screen:
     // SDL costs the first frame nothing.
-    if (JoystickThere()) {
+    if (JoystickThere(inputDir_)) {
         settleStep_ = 0;
         settle_.start(kFirstLookMs);
     }
@@ -158,7 +159,7 @@ void Gamepad::devicesChanged() {
 
 void Gamepad::settle() {
     if (failed_) return;
-    if (!started_ && JoystickThere()) start();
+    if (!started_ && JoystickThere(inputDir_)) start();
     if (started_) pump();
     if (++settleStep_ < static_cast<int>(std::size(kSettleMs)))
         settle_.start(kSettleMs[settleStep_] - kSettleMs[settleStep_ - 1]);

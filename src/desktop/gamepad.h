@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -43,8 +44,9 @@ class Gamepad : public QObject {
     void setSink(Sink sink) { sink_ = std::move(sink); }
     void setNextShown(std::function<bool()> shown) { nextShown_ = std::move(shown); }
 
-    // Watches /dev/input from now on and takes up the pads there.
-    void watchDevices();
+    // Watches the input devices (`dir`: /dev/input, or the tests' own
+    // folder) from now on, and takes up the pads there.
+    void watchDevices(const QString& dir = QStringLiteral("/dev/input"));
 
     // Starts SDL's game controllers now, whatever /dev/input holds (the tests
     // do; watchDevices does once a joystick is there). False, with one line on
@@ -86,6 +88,7 @@ class Gamepad : public QObject {
     bool started_ = false;
     bool failed_ = false;
     std::string error_;
+    QString inputDir_;
     int inotify_ = -1;
     QSocketNotifier* devices_ = nullptr;
     QTimer poll_;    // reads pads with no device of their own

@@ -1,6 +1,9 @@
 // The gamepad: what its buttons and stick type, and a pad played through the
 // window with SDL's virtual pad (no hardware), walking as the held keys walk,
 // pressing NEXT, and plugged in and pulled out while the game runs.
+#include "desktop/gamepad.h"
+
+#include <QFile>
 #include <QKeyEvent>
 #include <QTest>
 #include <vector>
@@ -121,6 +124,33 @@ TEST(Gamepad, TellsAPadsDeviceFromAKeyboardsAndAMouses) {
         {"garbage", "zz 0 0 0 0", false},
     };
     for (const Case& c : cases) EXPECT_EQ(brisko::desktop::Gamepad::HasPadButtons(c.keyBits), c.pad) << c.device;
+}
+
+// A joystick's device appearing in the watched folder starts SDL's pads; any
+// other device leaves SDL alone, and nothing wakes the program once the
+// folder has settled.
+TEST(Gamepad, AJoystickAppearingStartsThePadsAndNothingElseDoes) {
+    QTemporaryDir input;
+    brisko::desktop::Gamepad pad;
+    pad.watchDevices(input.path());
+    EXPECT_FALSE(pad.started());
+    EXPECT_FALSE(pad.timerRunning()) << "no joystick: nothing planned";
+    auto add = [&input](const char* name) {
+        QFile f(input.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    // The folder changed: a look now and a few more while udev settles, then sleep.
+    auto settled = [&pad] {
+        return QTest::qWaitFor([&pad] { return pad.timerRunning(); }, 1000) &&
+               QTest::qWaitFor([&pad] { return !pad.timerRunning(); }, 5000);
+    };
+    add("mice");
+    add("event99");  // no such device in sysfs: not a pad
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(pad.started()) << "SDL is not loaded for a keyboard or a mouse";
+    add("js0");
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(pad.started()) << pad.error();
 }
 
 // ---- A virtual pad in the window ---------------------------------------------------
