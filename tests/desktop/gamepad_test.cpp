@@ -400,21 +400,24 @@ TEST_F(PadWindow, APadPluggedInAndPulledOutWhileTheGameRuns) {
         ASSERT_TRUE(second.attached());
         Pump(wall + 5);
         EXPECT_EQ(w.gamepad().pads(), 2) << "taken up";
-        second.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+        second.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
         Pump(wall + 5);
         Until(wall + 200);
-        EXPECT_EQ(typed, "4444");
+        EXPECT_EQ(typed, "6666");
         second.detach();  // pulled out with the d-pad down
         Pump(wall + 5);
         EXPECT_EQ(w.gamepad().pads(), 1) << "let go";
     }
     const float where = f.brisko.Left;
+    typed.clear();
     Until(wall + 400);
-    EXPECT_EQ(f.brisko.Left, where) << "what it held came up with it";
+    EXPECT_EQ(typed, "") << "what it held came up with it";
+    EXPECT_EQ(f.brisko.Left, where);
     first.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     Pump(wall + 5);
     Until(wall + 200);
-    EXPECT_GT(f.brisko.Left, where) << "the pad still there plays on";
+    EXPECT_EQ(typed, "6666") << "the pad still there plays on";
+    EXPECT_GT(f.brisko.Left, where);
     first.detach();
     Pump(wall + 5);
     EXPECT_EQ(w.gamepad().pads(), 0);
