@@ -1,12 +1,11 @@
 #include "desktop/audio.h"
 
-#include <SDL.h>
-#include <dlfcn.h>
-
 #include <QFile>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+
+#include "desktop/sdl.h"
 
 namespace brisko::desktop {
 
@@ -22,72 +21,6 @@ int CueIndex(std::string_view name) {
         if (cue::kAll[i] == name) return static_cast<int>(i);
     return -1;
 }
-
-// libSDL2, loaded on first use so that a game that never sounds (or not
-// yet) does not pay for it at start-up.
-struct Sdl {
-    bool loaded = false;
-    std::string error;
-    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
-    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
-    decltype(&SDL_GetError) GetError = nullptr;
-    decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
-    decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
-    decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
-    decltype(&SDL_LockAudioDevice) LockAudioDevice = nullptr;
-    decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
-    decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus = nullptr;
-    decltype(&SDL_SetHint) SetHint = nullptr;
-
-    static Sdl& Get() {
-        static Sdl sdl = Load();
-        return sdl;
-    }
-
-  private:
-    // ALSA writes its complaints about a machine without a sound card
-    // straight to standard error; the one line we print says it all.
-    static void Quiet(const char*, int, const char*, int, const char*, ...) {}
-
-    static Sdl Load() {
-        Sdl s;
-        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
-        if (!lib) {
-            const char* e = dlerror();
-            s.error = e ? e : "cannot load libSDL2-2.0.so.0";
-            return s;
-        }
-        bool ok = true;
-        auto get = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            if (!fn) ok = false;
-        };
-        get(s.InitSubSystem, "SDL_InitSubSystem");
-        get(s.QuitSubSystem, "SDL_QuitSubSystem");
-        get(s.GetError, "SDL_GetError");
-        get(s.OpenAudioDevice, "SDL_OpenAudioDevice");
-        get(s.CloseAudioDevice, "SDL_CloseAudioDevice");
-        get(s.PauseAudioDevice, "SDL_PauseAudioDevice");
-        get(s.LockAudioDevice, "SDL_LockAudioDevice");
-        get(s.UnlockAudioDevice, "SDL_UnlockAudioDevice");
-        get(s.GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus");
-        get(s.SetHint, "SDL_SetHint");
-        if (!ok) {
-            s.error = "libSDL2-2.0.so.0 lacks the audio functions";
-            return s;  // the library stays loaded: cheaper than unloading a half-used one
-        }
-        if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD)) {
-            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-            if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&Quiet);
-            dlclose(alsa);  // only drops the reference NOLOAD took
-        }
-        // SIGINT and SIGTERM end the program as they always have, not
-        // through SDL's event queue that nobody here reads.
-        s.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        s.loaded = true;
-        return s;
-    }
-};
 
 }  // namespace
 
@@ -251,8 +184,8 @@ void Audio::quietCheck() {
 
 bool Audio::open() {
     Sdl& sdl = Sdl::Get();
-    if (!sdl.loaded) {
-        fail(sdl.error);
+    if (!sdl.loaded || !sdl.audioOk) {
+        fail(sdl.loaded ? "libSDL2-2.0.so.0 lacks the audio functions" : sdl.error);
         return false;
     }
     if (!device_->subsystem) {

@@ -1,5 +1,6 @@
 // The comforts the window adds around the game, none of which changes a rule
-// of play: smooth walking (desktop/heldkeys.h), time standing still while a
+// of play: smooth walking (desktop/heldkeys.h), the gamepad
+// (desktop/gamepad.h), time standing still while a
 // menu is open, the pause when the player leaves for another program
 // (desktop/away.h), and the levels reached kept between runs. Each talks to
 // the game only through ordinary inputs: typed characters, the clock, menu
@@ -48,6 +49,11 @@ void GameWindow::addComforts(QMenu* view) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now != view_) held_.releaseAll();
     });
+
+    // A pad's keys go where the keyboard's go.
+    gamepad_ = new Gamepad(this);
+    gamepad_->setSink([this](const PadMap::Key& k) { padKey(k); });
+    gamepad_->setNextShown([this] { return nextShown(); });
 
     auto* watch = new AwayWatch(this, menuBar());
     connect(watch, &AwayWatch::menuOpenChanged, this, &GameWindow::menuOpened);

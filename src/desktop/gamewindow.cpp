@@ -332,15 +332,34 @@ void GameWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (quit_) return;
     const auto code = KeyToChar(event->key(), event->modifiers(), event->text());
-    if (!code) return;
+    if (code) pressKey(event->key(), *code, event->isAutoRepeat());
+}
+
+void GameWindow::pressKey(int key, std::int16_t code, bool autoRepeat) {
     // A walk key held down walks on its own; its repeats are not typed.
-    if (!held_.press(event->key(), *code, event->isAutoRepeat())) return;
+    if (!held_.press(key, code, autoRepeat)) return;
     // Where the key goes is decided now, before the ticks it waited for.
-    if (const forms::KeyRoute route = game_->scene.routeKey(*code, event->isAutoRepeat())) {
+    if (const forms::KeyRoute route = game_->scene.routeKey(code, autoRepeat)) {
         const PlayerInput in{
-            PlayerInput::Kind::Key, *code, {}, route.target(), route.action() == forms::KeyRoute::Action::Press};
+            PlayerInput::Kind::Key, code, {}, route.target(), route.action() == forms::KeyRoute::Action::Press};
         callGame([route] { route(); }, &in);
     }
+}
+
+void GameWindow::padKey(const PadMap::Key& key) {
+    if (!key.down) {
+        held_.release(key.key, false);
+        return;
+    }
+    // The pad plays where the keyboard would: not while a menu, a message
+    // box or another program has the keyboard.
+    if (quit_ || QApplication::focusWidget() != view_) return;
+    pressKey(key.key, key.code, false);
+}
+
+bool GameWindow::nextShown() const {
+    const SceneObject* focus = game_->scene.focus();
+    return focus && focus->Visible && Clickable(*focus) && !focus->onKeyPress;
 }
 
 void GameWindow::keyReleaseEvent(QKeyEvent* event) {

@@ -25,6 +25,7 @@
 
 #include "desktop/audio.h"
 #include "desktop/clockpolicy.h"
+#include "desktop/gamepad.h"
 #include "desktop/heldkeys.h"
 #include "desktop/recorder.h"
 #include "desktop/sceneview.h"
@@ -112,6 +113,11 @@ class GameWindow : public QMainWindow, public forms::Host {
     // in Jump to Level at start-up (tools and tests start from none).
     void keepProgress();
 
+    // Game controllers (desktop/gamepad.h): the program takes up the pads
+    // plugged in, now and later (tools and tests start none, or their own).
+    Gamepad& gamepad() { return *gamepad_; }
+    void usePads() { gamepad_->watchDevices(); }
+
     // Zoom and full screen (desktop/zoom.cpp): the drawing area at a whole
     // zoom from 1 to the largest that fits the screen, remembered; full
     // screen at the largest zoom that fits it, centred.
@@ -141,6 +147,12 @@ class GameWindow : public QMainWindow, public forms::Host {
     int initialZoom() const;
     // Types `code` the way a key does, inside an entry into the game.
     void typeKey(std::int16_t code);
+    // A key (of the keyboard or a pad) went down: held or typed.
+    void pressKey(int key, std::int16_t code, bool autoRepeat);
+    // A pad's button or stick went down or came up.
+    void padKey(const PadMap::Key& key);
+    // Whether the NEXT button holds the focus, so Enter would press it.
+    bool nextShown() const;
     void menuOpened(bool open);
     void playerLeft();
     void noteProgress();
@@ -168,6 +180,7 @@ class GameWindow : public QMainWindow, public forms::Host {
     std::unique_ptr<Settings> settings_;
     Audio* audio_ = nullptr;
     HeldKeys held_;
+    Gamepad* gamepad_ = nullptr;
     bool keepProgress_ = false;
     std::unique_ptr<Recorder> recorder_;
 };

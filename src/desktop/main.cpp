@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
 
     window.start();
     window.keepProgress();
+    window.usePads();
     if (window.hasQuit()) return 0;
     window.show();
     return QApplication::exec();
