@@ -1,0 +1,431 @@
+// The game in a web page: the core compiled to WebAssembly, the scene painted
+// on a canvas, the menus in HTML, the help boxes as modal dialogs, the keys
+// mapped as on the desktop and the clock moved on by wall time.
+//
+// Nothing runs while nothing can change: the page wakes with a timeout at the
+// next due tick of the game, paints at the next frame only when what the
+// player sees has changed, and stops waking while the game is paused, while
+// the page is hidden or while a menu or a dialog is open.
+//
+// `?clock=manual` hands the clock to a test: time moves only through
+// window.brisko.advanceTo(ms) (every tick on time) and stallTo(ms).
+import createBrisko from './brisko.mjs';
+import { ClockPolicy } from './clock.js';
+import { HeldKeys, keyToChar, Key } from './input.js';
+import { MenuBar } from './menus.js';
+import { Painter } from './painter.js';
+
+const TWIPS_PER_PIXEL = 15;
+// The caption, the menu bar and the border of the desktop's window take this
+// much of the size the game asks for; the rest is the drawing area.
+const FRAME_WIDTH_TWIPS = 100;
+const FRAME_HEIGHT_TWIPS = 600;
+const LARGEST_AREA = 4096;
+
+function areaPixels(outerTwips, frameTwips) {
+    const px = Math.floor((outerTwips - frameTwips) / TWIPS_PER_PIXEL);
+    return Math.min(Math.max(Number.isFinite(px) ? px : 1, 1), LARGEST_AREA);
+}
+
+// The player's choices, kept in the browser. A browser that keeps nothing
+// (private mode, storage refused) plays with the defaults.
+const settings = {
+    read(name, fallback) {
+        try {
+            const v = localStorage.getItem('brisko.' + name);
+            return v === null ? fallback : JSON.parse(v);
+        } catch {
+            return fallback;
+        }
+    },
+    write(name, value) {
+        try {
+            localStorage.setItem('brisko.' + name, JSON.stringify(value));
+        } catch {
+            // Not kept; the game goes on.
+        }
+    },
+};
+
+class Page {
+    constructor(M, params) {
+        this.manual = params.get('clock') === 'manual';
+        this.canvas = document.getElementById('scene');
+        this.dialog = document.getElementById('box');
+        this.boxes = []; // help boxes waiting to be shown
+        this.quit = false;
+        this.depth = 0;
+        this.timer = 0;
+        this.pressed = -1;
+        this.held = new HeldKeys();
+        this.held.setEnabled(settings.read('smoothWalking', true));
+        this.pauseWhenAway = settings.read('pauseWhenAway', true);
+        this.manualNow = 0;
+
+        this.game = new M.Game({
+            msgBox: (caption, text) => this.msgBox(caption, text),
+            quit: () => this.ended(),
+            setWindowSize: (w, h) => this.setWindowSize(w, h),
+            cue: () => {},
+        });
+        this.painter = new Painter(this.canvas, this.game);
+        this.names = new Map(this.painter.looks.map((l, i) => [l.name, i]));
+        this.clock = new ClockPolicy(this.game);
+        if (this.manual) {
+            this.clock.setWallClock(() => this.manualNow);
+            this.clock.setRunning(false);
+        }
+        this.clock.setBeforeTick(
+            () => this.moveDue(),
+            () => this.held.holding(),
+            () => {
+                const code = this.held.beforeMoveTick();
+                if (code !== null) this.game.key(code, false);
+            },
+        );
+        this.setWindowSize(9000, 8700);
+        this.painter.setZoom(Number(params.get('zoom')) || settings.read('zoom', 0) || this.fittingZoom());
+        this.buildMenus();
+        this.listen();
+    }
+
+    // The movement timer's next tick, or -1 while Brisko does not move.
+    moveDue() {
+        return typeof this.game.moveDue === 'function' ? this.game.moveDue() : -1;
+    }
+
+    start() {
+        this.clock.start();
+        this.callGame(() => this.game.start());
+    }
+
+    // ---- Entries into the game -------------------------------------------
+
+    // The player at work: every tick due before it is played first.
+    callGame(call) {
+        this.clock.playerActed();
+        if (!this.enter(call)) return false;
+        this.armTimer();
+        return true;
+    }
+
+    // Brings the clock up to wall time, runs `call`, then asks for a paint if
+    // the player would see a change. Says whether the game was entered; the
+    // result of a call is kept in `this.seen`.
+    enter(call) {
+        if (this.quit || this.depth > 0) return false;
+        ++this.depth;
+        try {
+            this.clock.catchUp();
+            if (call && !this.quit) call();
+        } catch (e) {
+            // A fault in one handler must not take the whole page down.
+            console.error('brisko: a game handler failed:', e);
+        } finally {
+            --this.depth;
+        }
+        if (this.quit) return true;
+        this.seen = this.painter.schedule();
+        this.syncMenus();
+        this.showBoxes();
+        return true;
+    }
+
+    wake() {
+        this.timer = 0;
+        const menus = this.game.menuVersion();
+        if (!this.enter(null)) return;
+        this.clock.woke(this.seen || menus !== this.game.menuVersion());
+        this.armTimer();
+    }
+
+    armTimer() {
+        clearTimeout(this.timer);
+        this.timer = 0;
+        if (this.quit || this.depth > 0 || this.dialog.open) return;
+        const wake = this.clock.plan(() => this.painter.fullyCovered());
+        if (wake) this.timer = setTimeout(() => this.wake(), wake.in);
+    }
+
+    // Ticks put off while covered are played before the clock stands still.
+    standStill(reason, on) {
+        if (on && this.clock.putOffUntil >= 0) this.enter(null);
+        if (reason === 'menu') this.clock.setMenuOpen(on);
+        else this.clock.setHidden(on);
+        this.armTimer();
+    }
+
+    // ---- The host --------------------------------------------------------
+
+    setWindowSize(w, h) {
+        if (!Number.isFinite(w) || !Number.isFinite(h)) return;
+        this.painter?.setSceneSize(areaPixels(w, FRAME_WIDTH_TWIPS), areaPixels(h, FRAME_HEIGHT_TWIPS));
+    }
+
+    // The largest whole zoom at which the drawing area fits in about 90% of
+    // the browser's window.
+    fittingZoom() {
+        const w = window.innerWidth * 0.9;
+        const h = (window.innerHeight - 32) * 0.9;
+        return Math.max(1, Math.min(Math.floor(w / this.painter.sceneW), Math.floor(h / this.painter.sceneH), 8));
+    }
+
+    // A help box or the refusal. The handler that asks goes on at once; the
+    // box shows once the game is left, and the game stands still under it.
+    msgBox(caption, text) {
+        if (this.quit) return;
+        this.boxes.push({ caption: caption || document.title, text });
+    }
+
+    showBoxes() {
+        if (this.dialog.open || this.boxes.length === 0) return;
+        const { caption, text } = this.boxes.shift();
+        this.dialog.querySelector('.caption').textContent = caption;
+        this.dialog.querySelector('.text').textContent = text;
+        this.held.releaseAll();
+        clearTimeout(this.timer);
+        this.dialog.showModal();
+        this.dialog.querySelector('button').focus();
+    }
+
+    boxClosed() {
+        if (this.boxes.length) return this.showBoxes();
+        this.canvas.focus();
+        // Back to the game: the ticks it owes come as the desktop's catch-up.
+        this.enter(null);
+        this.armTimer();
+    }
+
+    ended() {
+        if (this.quit) return;
+        this.quit = true;
+        clearTimeout(this.timer);
+        document.body.classList.add('ended');
+    }
+
+    // ---- Menus -----------------------------------------------------------
+
+    buildMenus() {
+        const game = this.game.menus();
+        const entries = game.map((m) => ({ ...m, own: false }));
+        // The page's View menu goes between the game's Options and
+        // Information menus, as on the desktop.
+        const infoAt = entries.findIndex((e) => e.name === 'mnuInfo');
+        const at = infoAt >= 0 ? infoAt : entries.length;
+        const view = [];
+        const add = (e) => view.push({ enabled: true, shortcut: '', ...e, own: true });
+        add({ name: 'mnuView', caption: '&View', parent: -1 });
+        add({
+            name: 'mnuSmoothWalking',
+            caption: 'Smooth &Walking',
+            checked: this.held.enabled,
+            run: (e) => {
+                e.checked = !e.checked;
+                settings.write('smoothWalking', e.checked);
+                this.held.setEnabled(e.checked);
+            },
+        });
+        add({
+            name: 'mnuPauseWhenAway',
+            caption: '&Pause When Away',
+            checked: this.pauseWhenAway,
+            run: (e) => {
+                e.checked = this.pauseWhenAway = !e.checked;
+                settings.write('pauseWhenAway', e.checked);
+            },
+        });
+        add({ name: 'mnuViewBreak', caption: '-' });
+        add({ name: 'mnuZoomIn', caption: 'Zoom &In', shortcut: 'Ctrl++', also: 'Ctrl+=', run: () => this.zoomBy(1) });
+        add({ name: 'mnuZoomOut', caption: 'Zoom &Out', shortcut: 'Ctrl+-', run: () => this.zoomBy(-1) });
+        add({ name: 'mnuActualSize', caption: '&Actual Size', shortcut: 'Ctrl+0', run: () => this.zoomTo(1) });
+        // Parents are indices: those after the insertion move on.
+        const shift = (p) => (p >= at ? p + view.length : p);
+        const shifted = entries.map((e) => ({ ...e, parent: e.parent < 0 ? -1 : shift(e.parent) }));
+        const own = view.map((e, k) => ({ ...e, parent: k === 0 ? -1 : at }));
+        this.entries = [...shifted.slice(0, at), ...own, ...shifted.slice(at)];
+        this.menuVersion = this.game.menuVersion();
+        this.menus = new MenuBar(document.getElementById('menubar'), this.entries, {
+            choose: (e) => this.chooseMenu(e),
+            openChanged: (open) => {
+                if (open) this.held.releaseAll();
+                this.standStill('menu', open);
+            },
+        });
+    }
+
+    chooseMenu(entry) {
+        if (entry.own) {
+            entry.run(entry);
+            this.menus.sync();
+            return;
+        }
+        this.callGame(() => this.game.chooseMenu(entry.name));
+    }
+
+    syncMenus() {
+        const v = this.game.menuVersion();
+        if (v === this.menuVersion || !this.menus) return;
+        this.menuVersion = v;
+        const now = new Map(this.game.menus().map((m) => [m.name, m.enabled]));
+        for (const e of this.entries) if (!e.own && now.has(e.name)) e.enabled = now.get(e.name);
+        this.menus.sync();
+    }
+
+    zoomTo(z) {
+        const zoom = Math.min(Math.max(1, z), 8);
+        settings.write('zoom', zoom);
+        this.painter.setZoom(zoom);
+    }
+
+    zoomBy(d) {
+        this.zoomTo(this.painter.zoom + d);
+    }
+
+    // ---- Keys, clicks, focus ---------------------------------------------
+
+    listen() {
+        document.addEventListener('keydown', (e) => this.keyDown(e));
+        document.addEventListener('keyup', (e) => this.held.release(e.code || e.key));
+        this.canvas.addEventListener('mousedown', (e) => this.mouseDown(e));
+        window.addEventListener('mouseup', (e) => this.mouseUp(e));
+        this.dialog.addEventListener('close', () => this.boxClosed());
+        // Away: keys held are never seen coming up, and during play the game
+        // pauses as the player's Esc would pause it.
+        window.addEventListener('blur', () => this.playerLeft());
+        document.addEventListener('visibilitychange', () => {
+            this.standStill('hidden', document.visibilityState === 'hidden');
+        });
+        // A new device pixel ratio (another screen, the browser's zoom).
+        const watchRatio = () => {
+            const q = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+            q.addEventListener(
+                'change',
+                () => {
+                    this.painter.setZoom(this.painter.zoom);
+                    watchRatio();
+                },
+                { once: true },
+            );
+        };
+        watchRatio();
+    }
+
+    keyDown(e) {
+        if (this.quit || this.dialog.open) return;
+        if (this.menus.key(e)) {
+            e.preventDefault();
+            return;
+        }
+        const code = keyToChar(e);
+        if (code === null) return;
+        e.preventDefault();
+        // A walk key held down walks on its own; its repeats are not typed.
+        if (!this.held.press(e.code || e.key, code, e.repeat)) return;
+        this.callGame(() => this.game.key(code, e.repeat));
+    }
+
+    scenePoint(e) {
+        const r = this.canvas.getBoundingClientRect();
+        return this.painter.toScene(e.clientX - r.left, e.clientY - r.top);
+    }
+
+    clickable(i, look) {
+        return look.kind === 'Button';
+    }
+
+    // Pressing the mouse on a button holds it down; releasing it over the
+    // same button clicks it.
+    mouseDown(e) {
+        if (e.button !== 0 || this.quit) return;
+        this.menus.close();
+        const p = this.scenePoint(e);
+        const i = this.painter.objectAt(p.x, p.y, this.clickable);
+        if (i < 0) return;
+        e.preventDefault();
+        this.pressed = i;
+        this.painter.setPressed(i);
+    }
+
+    mouseUp(e) {
+        if (e.button !== 0) return;
+        const button = this.pressed;
+        this.pressed = -1;
+        this.painter.setPressed(-1);
+        if (this.quit || button < 0) return;
+        const p = this.scenePoint(e);
+        if (this.painter.objectAt(p.x, p.y, this.clickable) === button) this.callGame(() => this.game.click(button));
+    }
+
+    playerLeft() {
+        this.held.releaseAll();
+        if (this.quit || !this.pauseWhenAway || this.manual) return;
+        // Only during play, and not when already paused.
+        if (this.moveDue() < 0 || this.visible('lblPause')) return;
+        this.callGame(() => this.game.key(Key.esc, false));
+    }
+
+    visible(name) {
+        const i = this.names.get(name);
+        return i !== undefined && this.game.geometry()[i * 5 + 4] !== 0;
+    }
+}
+
+// What a test may ask of the page.
+function testHooks(page) {
+    const painted = () =>
+        new Promise((resolve) => {
+            page.painter.schedule();
+            const check = () => (page.painter.frame ? requestAnimationFrame(check) : resolve());
+            requestAnimationFrame(check);
+        });
+    return {
+        page,
+        game: page.game,
+        // Every tick up to `ms` on time, as a replay's wait.
+        advanceTo(ms) {
+            page.manualNow = ms;
+            page.callGame(() => page.clock.playTo(ms, true));
+        },
+        // The clock brought on at once, as after a stall.
+        stallTo(ms) {
+            page.manualNow = ms;
+            page.callGame(() => page.clock.playTo(ms, false));
+        },
+        now: () => page.game.now(),
+        hash: () => page.game.stateHash(),
+        painted,
+        index: (name) => page.names.get(name) ?? -1,
+        // The pixel rectangle of a visible object, or null.
+        rect(name) {
+            const i = page.names.get(name);
+            return i === undefined ? null : page.painter.rects()[i];
+        },
+        pictures: () => page.painter.loadAllPictures(),
+        wakes: () => page.timer !== 0,
+    };
+}
+
+async function main() {
+    const params = new URLSearchParams(location.search);
+    const M = await createBrisko();
+    const page = new Page(M, params);
+    window.brisko = testHooks(page);
+    // The title card waits for its picture and the font, not for the rest.
+    const fonts = document.fonts ? document.fonts.load('bold 21px "Brisko Serif"').catch(() => {}) : null;
+    page.start();
+    await Promise.all([page.painter.pictures.load('pictitle.jpg').promise, fonts]);
+    page.painter.invalidate();
+    await window.brisko.painted();
+    document.body.dataset.state = 'title';
+    performance.mark('brisko-title');
+    // The other pictures come while the title card shows.
+    await page.painter.loadAllPictures();
+    document.body.dataset.pictures = 'loaded';
+}
+
+main().catch((e) => {
+    console.error(e);
+    document.body.dataset.state = 'failed';
+    const p = document.getElementById('failed');
+    if (p) p.hidden = false;
+});

@@ -1,0 +1,202 @@
+// The game's page in headless Chromium: the title card, NEXT into play, a help
+// box, the whole game played through real key presses and clicks, the sprites
+// beside the desktop's own picture of the same moment, and a paused game that
+// sets no timer.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { clickNext, launch, openGame, play, readReplay, root, serve, chooseMenu } from './harness.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+    server = await serve();
+    browser = await launch();
+});
+
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+// Pixels of the scene canvas that differ from a picture drawn at (x, y),
+// inside a rectangle of the scene.
+async function differences(page, pictureName, area) {
+    return page.evaluate(
+        async (pictureName, area) => {
+            const p = await window.brisko.page.painter.pictures.load(pictureName).promise;
+            const c = document.createElement('canvas');
+            c.width = area.w;
+            c.height = area.h;
+            const g = c.getContext('2d');
+            g.drawImage(p.img, area.x - area.px, area.y - area.py);
+            const want = g.getImageData(0, 0, area.w, area.h).data;
+            const got = document.getElementById('scene').getContext('2d').getImageData(area.x, area.y, area.w, area.h).data;
+            let n = 0;
+            for (let i = 0; i < want.length; ++i) if (want[i] !== got[i]) ++n;
+            return n;
+        },
+        pictureName,
+        area,
+    );
+}
+
+async function visible(page, name) {
+    return page.evaluate((name) => {
+        const r = window.brisko.rect(name);
+        return r !== null && r !== undefined;
+    }, name);
+}
+
+describe('the page', () => {
+    it('shows the title card, and NEXT leads through the introduction into play', async () => {
+        const page = await openGame(browser, server.url);
+        assert.equal(await visible(page, 'pictitle'), true);
+        // The title picture fills the drawing area, apart from NEXT in front
+        // of it: compare the band above NEXT with the picture itself.
+        const r = await page.evaluate(() => window.brisko.rect('pictitle'));
+        const next = await page.evaluate(() => window.brisko.rect('cmdgo'));
+        await page.evaluate(() => window.brisko.painted());
+        assert.equal(await differences(page, 'pictitle.jpg', { x: 0, y: 0, w: 593, h: next.y, px: r.x, py: r.y }), 0);
+
+        await clickNext(page);
+        await page.evaluate(() => window.brisko.advanceTo(window.brisko.now() + 100));
+        assert.equal(await visible(page, 'pictitle'), false);
+        assert.equal(await visible(page, 'intro'), true);
+        await clickNext(page);
+        await page.evaluate(() => window.brisko.advanceTo(window.brisko.now() + 1500));
+        assert.equal(await page.evaluate(() => window.brisko.game.text(window.brisko.index('txtLevel'))), '1');
+        assert.equal(await visible(page, 'brisko'), true, 'Brisko stands in level 1');
+        const before = await page.evaluate(() => window.brisko.rect('brisko').x);
+        await page.keyboard.press('ArrowRight');
+        await page.evaluate(() => window.brisko.advanceTo(window.brisko.now() + 50));
+        assert.ok((await page.evaluate(() => window.brisko.rect('brisko').x)) > before, 'the arrow walks him right');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    it('opens a help box from the menus as a modal dialog, by mouse and by Alt and the letters', async () => {
+        const page = await openGame(browser, server.url);
+        await chooseMenu(page, 'mnuKeys');
+        const box = await page.evaluate(() => {
+            const d = document.getElementById('box');
+            return { open: d.open, modal: d.matches(':modal'), caption: d.querySelector('.caption').textContent, text: d.querySelector('.text').textContent };
+        });
+        assert.equal(box.open, true);
+        assert.equal(box.modal, true);
+        assert.ok(box.text.length > 20, `the box says something: ${JSON.stringify(box)}`);
+        // Keys go to the box, not to the game.
+        const hash = await page.evaluate(() => window.brisko.hash());
+        await page.keyboard.press('Enter');
+        assert.equal(await page.evaluate(() => document.getElementById('box').open), false, 'Enter closes it');
+        assert.equal(await page.evaluate(() => window.brisko.hash()), hash, 'and does not reach the game');
+
+        await page.keyboard.down('Alt');
+        await page.keyboard.press('KeyI');
+        await page.keyboard.up('Alt');
+        assert.equal(await page.evaluate(() => !document.querySelector('#menubar .title[data-name="mnuInfo"] + ul').hidden), true);
+        await page.keyboard.press('KeyC'); // Credits
+        assert.equal(await page.evaluate(() => document.getElementById('box').open), true);
+        await page.keyboard.press('Escape');
+        assert.equal(await page.evaluate(() => document.getElementById('box').open), false, 'Esc closes it');
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    it('plays the whole game through key presses and clicks to the headless state hash', async () => {
+        const steps = readReplay(join(root, 'replays/whole_game.bsk'));
+        const want = readFileSync(join(root, 'tests/state-hashes.txt'), 'utf8').match(/replays\/whole_game\.bsk: state hash ([0-9a-f]{16})/)[1];
+        const page = await openGame(browser, server.url);
+        await play(page, steps);
+        assert.equal(await page.evaluate(() => window.brisko.hash()), want);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    });
+
+    it('draws the sprites of level 1 exactly as the desktop does', async () => {
+        const tool = process.env.BRISKO_SCREENSHOTS ?? join(root, 'build/brisko-screenshots');
+        assert.ok(existsSync(tool), `the desktop's screenshot tool is built (${tool})`);
+        const out = mkdtempSync(join(tmpdir(), 'brisko-shots-'));
+        execFileSync(tool, [out], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' }, stdio: 'ignore' });
+        const desktop = readFileSync(join(out, 'level1.png')).toString('base64');
+
+        // The moves the screenshot tool makes before it takes level1.png.
+        const page = await openGame(browser, server.url);
+        const wait = (ms) => ({ op: 'wait', ms });
+        const key = (code) => ({ op: 'key', code });
+        const walk = [];
+        for (let i = 0; i < 6; ++i) walk.push(key(52), wait(60));
+        await play(page, [wait(200), { op: 'next' }, { op: 'next' }, wait(1500), ...walk, key(48), wait(300), key(32), wait(100)]);
+        await page.evaluate(() => window.brisko.painted());
+        const canvas = await page.$('#scene');
+        const shot = (await canvas.screenshot({ type: 'png' })).toString('base64');
+
+        const result = await page.evaluate(
+            async (desktop, shot) => {
+                const pixels = async (b64) => {
+                    const img = new Image();
+                    img.src = 'data:image/png;base64,' + b64;
+                    await img.decode();
+                    const c = document.createElement('canvas');
+                    c.width = img.naturalWidth;
+                    c.height = img.naturalHeight;
+                    const g = c.getContext('2d');
+                    g.drawImage(img, 0, 0);
+                    return { w: c.width, h: c.height, data: g.getImageData(0, 0, c.width, c.height).data };
+                };
+                const d = await pixels(desktop);
+                const s = await pixels(shot);
+                const painter = window.brisko.page.painter;
+                // The desktop's picture holds the menu bar above the drawing area.
+                const top = d.h - painter.sceneH;
+                const rects = painter.rects();
+                const checked = [];
+                let differing = 0;
+                let pixelsChecked = 0;
+                painter.looks.forEach((l, i) => {
+                    const r = rects[i];
+                    if (l.kind !== 'Sprite' || !r || !/\.(gif|bmp)$/.test(l.picture)) return;
+                    const x0 = Math.max(r.x, 0), y0 = Math.max(r.y, 0);
+                    const x1 = Math.min(r.x + r.w, painter.sceneW), y1 = Math.min(r.y + r.h, painter.sceneH);
+                    if (x0 >= x1 || y0 >= y1) return;
+                    checked.push(l.name);
+                    for (let y = y0; y < y1; ++y)
+                        for (let x = x0; x < x1; ++x) {
+                            const a = ((y + top) * d.w + x) * 4;
+                            const b = (y * s.w + x) * 4;
+                            ++pixelsChecked;
+                            if (d.data[a] !== s.data[b] || d.data[a + 1] !== s.data[b + 1] || d.data[a + 2] !== s.data[b + 2]) ++differing;
+                        }
+                });
+                return { checked, differing, pixelsChecked, size: [s.w, s.h], sceneW: painter.sceneW };
+            },
+            desktop,
+            shot,
+        );
+        assert.deepEqual(result.size, [result.sceneW, 540]);
+        assert.ok(result.checked.includes('briskojleft') || result.checked.includes('briskoleft'), `Brisko is among the sprites: ${result.checked}`);
+        assert.ok(result.checked.length >= 3, `sprites compared: ${result.checked}`);
+        assert.equal(result.differing, 0, `${result.differing} of ${result.pixelsChecked} pixels differ in ${result.checked}`);
+        await page.close();
+    });
+
+    it('sets no timer while the game is paused', async () => {
+        const page = await openGame(browser, server.url, 'zoom=1');
+        await clickNext(page);
+        await clickNext(page);
+        await page.waitForFunction(() => window.brisko.game.geometry()[window.brisko.index('brisko') * 5 + 4] !== 0);
+        assert.equal(await page.evaluate(() => window.brisko.wakes()), true, 'in play the clock wakes');
+        await page.keyboard.press('Escape');
+        assert.equal(await visible(page, 'lblPause'), true);
+        assert.equal(await page.evaluate(() => window.brisko.wakes()), false, 'paused, nothing is woken for');
+        await page.keyboard.press('KeyP');
+        assert.equal(await visible(page, 'lblPause'), false);
+        assert.equal(await page.evaluate(() => window.brisko.wakes()), true);
+        await page.close();
+    });
+});
