@@ -14,6 +14,7 @@ import { ClockPolicy } from './clock.js';
 import { HeldKeys, keyToChar, Key } from './input.js';
 import { MenuBar } from './menus.js';
 import { Painter } from './painter.js';
+import { Sound } from './sound.js';
 
 const TWIPS_PER_PIXEL = 15;
 // The caption, the menu bar and the border of the desktop's window take this
@@ -61,12 +62,14 @@ class Page {
         this.held.setEnabled(settings.read('smoothWalking', true));
         this.pauseWhenAway = settings.read('pauseWhenAway', true);
         this.manualNow = 0;
+        this.sound = new Sound();
+        this.sound.setMuted(!settings.read('sound', true));
 
         this.game = new M.Game({
             msgBox: (caption, text) => this.msgBox(caption, text),
             quit: () => this.ended(),
             setWindowSize: (w, h) => this.setWindowSize(w, h),
-            cue: () => {},
+            cue: (name) => this.sound.play(name),
         });
         this.painter = new Painter(this.canvas, this.game);
         this.names = new Map(this.painter.looks.map((l, i) => [l.name, i]));
@@ -216,6 +219,19 @@ class Page {
         const add = (e) => view.push({ enabled: true, shortcut: '', ...e, own: true });
         add({ name: 'mnuView', caption: '&View', parent: -1 });
         add({
+            name: 'mnuSound',
+            caption: '&Sound',
+            shortcut: 'Ctrl+M',
+            checked: !this.sound.muted,
+            run: (e) => {
+                e.checked = !e.checked;
+                settings.write('sound', e.checked);
+                this.sound.setMuted(!e.checked);
+                if (e.checked) this.sound.playerArrived();
+            },
+        });
+        add({ name: 'mnuSoundBreak', caption: '-' });
+        add({
             name: 'mnuSmoothWalking',
             caption: 'Smooth &Walking',
             checked: this.held.enabled,
@@ -254,6 +270,7 @@ class Page {
     }
 
     chooseMenu(entry) {
+        if (!this.manual) this.sound.playerArrived();
         if (entry.own) {
             entry.run(entry);
             this.menus.sync();
@@ -312,6 +329,7 @@ class Page {
 
     keyDown(e) {
         if (this.quit || this.dialog.open) return;
+        if (!this.manual) this.sound.playerArrived();
         if (this.menus.key(e)) {
             e.preventDefault();
             return;
@@ -337,6 +355,7 @@ class Page {
     // same button clicks it.
     mouseDown(e) {
         if (e.button !== 0 || this.quit) return;
+        if (!this.manual) this.sound.playerArrived();
         this.menus.close();
         const p = this.scenePoint(e);
         const i = this.painter.objectAt(p.x, p.y, this.clickable);
@@ -371,7 +390,7 @@ class Page {
 }
 
 // What a test may ask of the page.
-function testHooks(page) {
+function testHooks(page, M) {
     const painted = () =>
         new Promise((resolve) => {
             page.painter.schedule();
@@ -380,6 +399,7 @@ function testHooks(page) {
         });
     return {
         page,
+        module: M,
         game: page.game,
         // Every tick up to `ms` on time, as a replay's wait.
         advanceTo(ms) {
@@ -409,7 +429,7 @@ async function main() {
     const params = new URLSearchParams(location.search);
     const M = await createBrisko();
     const page = new Page(M, params);
-    window.brisko = testHooks(page);
+    window.brisko = testHooks(page, M);
     // The title card waits for its picture and the font, not for the rest.
     const fonts = document.fonts ? document.fonts.load('bold 21px "Brisko Serif"').catch(() => {}) : null;
     page.start();
