@@ -57,6 +57,7 @@ class Page {
         this.quit = false;
         this.depth = 0;
         this.timer = 0;
+        this.wakes = 0; // timer wakes so far
         this.pressed = -1;
         this.held = new HeldKeys();
         this.held.setEnabled(settings.read('smoothWalking', true));
@@ -136,6 +137,7 @@ class Page {
 
     wake() {
         this.timer = 0;
+        ++this.wakes;
         const menus = this.game.menuVersion();
         if (!this.enter(null)) return;
         this.clock.woke(this.seen || menus !== this.game.menuVersion());
@@ -147,6 +149,7 @@ class Page {
         this.timer = 0;
         if (this.quit || this.depth > 0 || this.dialog.open) return;
         const wake = this.clock.plan(() => this.painter.fullyCovered());
+        this.planned = wake;
         if (wake) this.timer = setTimeout(() => this.wake(), wake.in);
     }
 
@@ -421,7 +424,11 @@ function testHooks(page, M) {
             return i === undefined ? null : page.painter.rects()[i];
         },
         pictures: () => page.painter.loadAllPictures(),
-        wakes: () => page.timer !== 0,
+        // The wall time of the next planned wake, or null; and now.
+        plannedWake: () => (page.timer !== 0 && page.planned ? page.planned.at : null),
+        wallTime: () => page.clock.wallTime(),
+        paints: () => page.painter.paints,
+        wakes: () => page.wakes,
     };
 }
 

@@ -162,6 +162,7 @@ export class Painter {
         this.painted = -1; // the scene version last painted
         this.seenKey = ''; // what the player saw at the last paint
         this.frame = 0;
+        this.paints = 0;
         this.pictures = new Pictures(pictureBase, () => this.invalidate());
         this.pictures.load(background);
     }
@@ -307,6 +308,7 @@ export class Painter {
     paint() {
         const ctx = this.ctx;
         const s = this.zoom * this.dpr;
+        ++this.paints;
         this.seenKey = this.seen();
         this.painted = this.game.version();
         ctx.setTransform(s, 0, 0, s, 0, 0);
@@ -424,8 +426,7 @@ export class Painter {
         ctx.restore();
     }
 
-    // NEXT: a raised button, sunken while the mouse holds it, with a focus
-    // frame while it holds the game's focus.
+    // NEXT: a raised button, sunken while the mouse holds it.
     paintButton(i, r) {
         const l = this.looks[i];
         const ctx = this.ctx;
@@ -456,11 +457,6 @@ export class Painter {
         const w = ctx.measureText(text).width;
         const shift = down ? 1 : 0;
         ctx.fillText(text, r.x + (r.w - w) / 2 + shift, r.y + r.h / 2 + shift);
-        if (this.game.focus() === i) {
-            ctx.strokeStyle = '#3a6fc4';
-            ctx.setLineDash([1, 1]);
-            ctx.strokeRect(r.x + 3.5, r.y + 3.5, r.w - 7, r.h - 7);
-        }
         ctx.restore();
     }
 }

@@ -46,6 +46,17 @@ async function differences(page, pictureName, area) {
     );
 }
 
+// The costume Brisko wears now, and where: the one shown of his pictures.
+async function costume(page) {
+    return page.evaluate(() => {
+        for (const name of ['briskoright', 'briskoleft', 'briskojright', 'briskojleft', 'briskoup']) {
+            const r = window.brisko.rect(name);
+            if (r && r.x >= 0 && r.x < 593) return { name, ...r };
+        }
+        return null;
+    });
+}
+
 async function visible(page, name) {
     return page.evaluate((name) => {
         const r = window.brisko.rect(name);
@@ -71,11 +82,13 @@ describe('the page', () => {
         await clickNext(page);
         await page.evaluate(() => window.brisko.advanceTo(window.brisko.now() + 1500));
         assert.equal(await page.evaluate(() => window.brisko.game.text(window.brisko.index('txtLevel'))), '1');
-        assert.equal(await visible(page, 'brisko'), true, 'Brisko stands in level 1');
-        const before = await page.evaluate(() => window.brisko.rect('brisko').x);
+        const before = await costume(page);
+        assert.ok(before, 'Brisko stands in level 1');
         await page.keyboard.press('ArrowRight');
         await page.evaluate(() => window.brisko.advanceTo(window.brisko.now() + 50));
-        assert.ok((await page.evaluate(() => window.brisko.rect('brisko').x)) > before, 'the arrow walks him right');
+        const after = await costume(page);
+        assert.equal(after.name, 'briskoright');
+        assert.ok(after.x > before.x, 'the arrow walks him right');
         assert.deepEqual(page.errors, []);
         await page.close();
     });
@@ -185,18 +198,39 @@ describe('the page', () => {
         await page.close();
     });
 
-    it('sets no timer while the game is paused', async () => {
+    it('paints nothing and wakes seldom while nothing can change: paused, and on the title card', async () => {
         const page = await openGame(browser, server.url, 'zoom=1');
+        const quiet = () =>
+            page.evaluate(async () => {
+                const b = window.brisko;
+                const paints = b.paints();
+                const wakes = b.wakes();
+                await new Promise((r) => setTimeout(r, 1200));
+                return { painted: b.paints() - paints, woke: b.wakes() - wakes };
+            });
+        // The bunnies walk behind the title card: after some quiet wakes the
+        // clock sleeps under the cover, seconds at a time.
+        await page.waitForFunction(() => window.brisko.plannedWake() - window.brisko.wallTime() > 1000, { timeout: 5000 });
+        const title = await quiet();
+        assert.equal(title.painted, 0, 'nothing is painted while the title card hides the change');
+        assert.ok(title.woke <= 1, `woken ${title.woke} times in 1.2 s under the title card`);
+
         await clickNext(page);
         await clickNext(page);
-        await page.waitForFunction(() => window.brisko.game.geometry()[window.brisko.index('brisko') * 5 + 4] !== 0);
-        assert.equal(await page.evaluate(() => window.brisko.wakes()), true, 'in play the clock wakes');
+        await page.waitForFunction(() => window.brisko.rect('briskoright')?.x < 593);
+        const before = await page.evaluate(() => window.brisko.paints());
+        await new Promise((r) => setTimeout(r, 300));
+        assert.ok((await page.evaluate(() => window.brisko.paints())) > before, 'in play the bunnies are painted as they walk');
         await page.keyboard.press('Escape');
         assert.equal(await visible(page, 'lblPause'), true);
-        assert.equal(await page.evaluate(() => window.brisko.wakes()), false, 'paused, nothing is woken for');
+        await page.evaluate(() => window.brisko.painted());
+        const paused = await quiet();
+        assert.equal(paused.painted, 0, 'nothing is painted while paused');
+        // Only the game's one-second timer runs on: no tick of 50 ms is woken for.
+        assert.ok(paused.woke <= 2, `woken ${paused.woke} times in 1.2 s while paused`);
         await page.keyboard.press('KeyP');
         assert.equal(await visible(page, 'lblPause'), false);
-        assert.equal(await page.evaluate(() => window.brisko.wakes()), true);
+        assert.ok((await page.evaluate(() => window.brisko.plannedWake() - window.brisko.wallTime())) <= 50, 'resumed, the ticks come again');
         await page.close();
     });
 });
