@@ -8,6 +8,10 @@ BRISKO_PACKAGES=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmar
                  shared-mime-info libxml2-utils
                  xvfb xdotool x11-utils)
 
+# The browser build: Debian's emscripten, and node-acorn for its JavaScript
+# optimiser (found on NODE_PATH).
+BRISKO_WEB_PACKAGES=(emscripten node-acorn nodejs)
+
 brisko_install_missing() {
     local missing=() p
     for p in "${BRISKO_PACKAGES[@]}" "$@"; do
@@ -31,6 +35,20 @@ brisko_install_missing() {
 }
 
 brisko_jobs() { nproc 2>/dev/null || echo 2; }
+
+# The environment of the browser build in BUILD_DIR. Debian's emscripten
+# ships its libraries (libc, libc++, embind) prebuilt in a read-only cache;
+# where that cache is missing, emscripten builds them on first use into the
+# build directory. Its optimiser finds Debian's acorn on NODE_PATH.
+brisko_web_env() {
+    local build=$1
+    mkdir -p "$build"
+    if [ ! -e /usr/share/emscripten/cache/sysroot_install.stamp ]; then
+        export EM_CACHE="$(cd "$build" && pwd)/emcache"
+        export EM_FROZEN_CACHE=""
+    fi
+    export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+}
 
 # The browser tests: Debian's Chromium, driven by puppeteer-core from npm
 # (no browser download: it drives /usr/bin/chromium). npm comes with some

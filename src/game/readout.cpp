@@ -1,9 +1,9 @@
 #include "game/readout.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
+
+#include "forms/numbers.h"
 
 namespace brisko {
 namespace {
@@ -39,10 +39,8 @@ std::size_t ScanNumber(std::string_view s, std::size_t i, double& value) {
         }
     }
     if (digits == 0) return 0;
-    // from_chars is exact and does not depend on the locale.
     double v = 0;
-    const auto r = std::from_chars(s.data() + numberStart, s.data() + i, v, std::chars_format::fixed);
-    if (r.ec == std::errc::result_out_of_range) {
+    if (forms::ReadDecimal(s.substr(numberStart, i - numberStart), v) == forms::ReadResult::OutOfRange) {
         // Too many digits for a double: a whole part that is not all zeros
         // is as large as a double goes, anything else as small (zero).
         bool large = false;

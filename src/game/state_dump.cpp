@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "forms/numbers.h"
+
 namespace brisko {
 
 namespace {
@@ -52,11 +54,14 @@ void Quoted(std::string& out, const std::string& s) {
 // of a whole number is its digits (from there on "1e+05" is shorter), and
 // -0 keeps its sign.
 void AppendTwips(std::string& out, float v) {
-    char buf[32];
     const bool whole = v > -100000.0f && v < 100000.0f && v == static_cast<float>(static_cast<int>(v)) &&
                        !(v == 0.0f && std::signbit(v));
-    auto r =
-        whole ? std::to_chars(buf, buf + sizeof buf, static_cast<int>(v)) : std::to_chars(buf, buf + sizeof buf, v);
+    if (!whole) {
+        forms::AppendShortest(out, v);
+        return;
+    }
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<int>(v));
     out.append(buf, r.ptr);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "forms/numbers.h"
 #include "game/state_dump.h"
 
 namespace brisko::script {
@@ -38,9 +38,8 @@ std::optional<double> Number(const Token& t) {
     }
     if (!digits) return std::nullopt;
     double v = 0;
-    const char* b = s.data() + (s[0] == '+' ? 1 : 0);
-    auto r = std::from_chars(b, s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+    if (forms::ReadDecimal(std::string_view(s).substr(s[0] == '+' ? 1 : 0), v) != forms::ReadResult::Ok)
+        return std::nullopt;
     return v;
 }
 
