@@ -6,12 +6,15 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/clockpolicy.h"
+#include "desktop/heldkeys.h"
 #include "game/frmBrisko.h"
 #include "game/state_dump.h"
 #include "game_setup.h"
@@ -48,6 +51,7 @@ class PageHost : public forms::Host {
         if (has("msgBox")) js_.call<void>("msgBox", caption, text);
     }
     void Quit() override {
+        quit_ = true;
         if (has("quit")) js_.call<void>("quit");
     }
     void SetWindowSize(float widthTwips, float heightTwips) override {
@@ -57,11 +61,14 @@ class PageHost : public forms::Host {
         if (has("cue")) js_.call<void>("cue", std::string(name));
     }
 
+    bool quitAsked() const { return quit_; }
+
   private:
     bool has(const char* name) const {
         return js_.typeOf().as<std::string>() == "object" && js_[name].typeOf().as<std::string>() == "function";
     }
     val js_;
+    bool quit_ = false;
 };
 
 // A time from the page, in whole milliseconds; nothing for a time that is
@@ -75,15 +82,23 @@ bool WholeMs(double ms, std::int64_t& out) {
 
 class Game {
   public:
-    explicit Game(val host) : host_(std::move(host)), game_(std::make_unique<frmBrisko>(host_)) {
+    explicit Game(val host) : host_(std::move(host)), game_(std::make_unique<frmBrisko>(host_)), policy_(game_->clock) {
         const auto& objects = game_->scene.objects();
         for (std::size_t i = 0; i < objects.size(); ++i) index_[objects[i]] = static_cast<int>(i);
+        // Smooth walking: a held walk key is typed just before every movement tick.
+        policy_.setBeforeTick(
+            &game_->tmrmove, [this] { return held_.holding(); },
+            [this] {
+                if (const auto code = held_.beforeMoveTick()) typeKey(*code);
+            });
     }
 
-    // Start-up, as the desktop's window runs it once when it opens.
+    // Start-up, as the desktop's window runs it once when it opens: wall
+    // time counts from here.
     void start() {
         if (started_) return;
         started_ = true;
+        policy_.start();
         game_->Form_Load();
     }
 
@@ -210,7 +225,126 @@ class Game {
     // The script engine on a game of the script's own, this one left alone.
     val runScript(const std::string& text) const;
 
+    // ---- The desktop window's rules, for a page that plays in wall time ----
+    // The same clock policy and held keys the desktop window uses
+    // (desktop/clockpolicy.h, desktop/heldkeys.h); every input below first
+    // brings the game clock up to wall time, as the window does.
+
+    // Milliseconds from `wall()` (a function of the page) in place of the
+    // system's monotonic clock; wall time goes on from the game clock.
+    void setWallClock(val wall) {
+        policy_.setWallClock([wall] {
+            std::int64_t t = 0;
+            return WholeMs(wall().as<double>(), t) ? t : 0;
+        });
+    }
+    double wallTime() const { return static_cast<double>(policy_.wallTime()); }
+
+    // A key went down: `key` names the physical key (any number the page
+    // likes, the same at its release), `code` the character it types,
+    // `autoRepeat` the keyboard's repeat. True when the game took it.
+    bool pressKey(int key, int code, bool autoRepeat) {
+        if (quit_() || code < 0 || code > 0x7fff) return false;
+        const auto c = static_cast<std::int16_t>(code);
+        // A walk key held down walks on its own; its repeats are not typed.
+        if (!held_.press(key, c, autoRepeat)) return false;
+        // Where the key goes is decided now, before the ticks it waited for.
+        const forms::KeyRoute route = game_->scene.routeKey(c, autoRepeat);
+        if (!route) return false;
+        return callGame([&route] { route(); });
+    }
+    void releaseKey(int key, bool autoRepeat) { held_.release(key, autoRepeat); }
+    // Every key counts as let go: the page lost the keyboard.
+    void releaseAllKeys() { held_.releaseAll(); }
+    void setSmoothWalking(bool on) { held_.setEnabled(on); }
+    bool smoothWalking() const { return held_.enabled(); }
+
+    // The mouse pressed on object `i` (-1: on no button) gives a button the
+    // focus; let go over the same button, it clicks it.
+    bool mouseDown(int i) {
+        forms::SceneObject* o = clickable(i);
+        pressed_ = o;
+        if (!o) return false;
+        return callGame([o] { o->SetFocus(); });
+    }
+    bool mouseUp(int i) {
+        forms::SceneObject* o = pressed_;
+        pressed_ = nullptr;
+        if (!o || clickable(i) != o) return false;
+        return callGame([o] { o->onClick(); });
+    }
+    // A menu item chosen in the page's menu bar.
+    bool chooseNow(const std::string& name) {
+        forms::MenuItem* m = game_->scene.findMenu(name);
+        if (!m || !m->Enabled() || m->separator() || !m->onClick) return false;
+        return callGame([m] { m->choose(); });
+    }
+
+    // The page's timer went off: the game clock is brought up to wall time.
+    // `seen` (a function, optional) repaints and says whether the player can
+    // see a change; without it any change of the scene counts. Quiet wakes
+    // of a covered scene let the clock sleep (plan). Returns what was seen.
+    bool wake(val seen) {
+        const std::uint64_t menus = game_->scene.menuVersion();
+        bool changed = false;
+        if (!enter({}, &changed)) return false;
+        if (seen.typeOf().as<std::string>() == "function") changed = seen().as<bool>();
+        policy_.woke(changed || menus != game_->scene.menuVersion());
+        return changed;
+    }
+    bool wakeAny() { return wake(val::undefined()); }
+    // Milliseconds until the page should wake the game (call wake()), or -1
+    // when nothing will change until the player acts. `covered`: something
+    // opaque covers the whole drawing area, so the clock may sleep longer.
+    double plan(bool covered) {
+        if (quit_() || depth_ > 0) return -1;
+        const auto w = policy_.plan([covered] { return covered; });
+        return w ? static_cast<double>(w->in) : -1;
+    }
+    // The wall clock drives the game only while running (the page shown) and
+    // while no menu of the page is open; after either, wall time goes on
+    // from the game clock.
+    void setRunning(bool on) {
+        if (on == policy_.running()) return;
+        // Ticks put off until now happen before the clock stops.
+        if (!on && policy_.sleeping()) enter({}, nullptr);
+        policy_.setRunning(on);
+    }
+    void setMenuOpen(bool open) {
+        if (open == policy_.menuOpen()) return;
+        if (open) {
+            held_.releaseAll();
+            enter({}, nullptr);
+        }
+        policy_.setMenuOpen(open);
+    }
+    bool quit() const { return quit_(); }
+
   private:
+    bool quit_() const { return host_.quitAsked(); }
+    forms::SceneObject* clickable(int i) const {
+        forms::SceneObject* o = object(i);
+        return o && o->kind() == forms::Kind::Button && o->Visible && o->onClick ? o : nullptr;
+    }
+    void typeKey(std::int16_t code) {
+        if (const forms::KeyRoute route = game_->scene.routeKey(code)) route();
+    }
+    // Anything but the timer is the player at work: every tick on time.
+    bool callGame(const std::function<void()>& call) {
+        policy_.playerActed();
+        return enter(call, nullptr);
+    }
+    bool enter(const std::function<void()>& call, bool* seen) {
+        if (quit_() || depth_ > 0) return false;
+        const std::uint64_t before = game_->scene.version();
+        ++depth_;
+        policy_.catchUp();
+        if (call && !quit_()) call();
+        --depth_;
+        if (seen) *seen = game_->scene.version() != before;
+        return true;
+    }
+
     template <class T>
     static val Copy(const char* type, const std::vector<T>& v) {
         val out = val::global(type).new_(v.size());
@@ -224,7 +358,11 @@ class Game {
 
     PageHost host_;
     std::unique_ptr<frmBrisko> game_;
+    desktop::ClockPolicy policy_;
+    desktop::HeldKeys held_;
     std::unordered_map<const forms::SceneObject*, int> index_;
+    forms::SceneObject* pressed_ = nullptr;
+    int depth_ = 0;
     bool started_ = false;
 };
 
@@ -294,7 +432,23 @@ EMSCRIPTEN_BINDINGS(brisko) {
         .function("catchUpTo", &Game::catchUpTo)
         .function("stateDump", &Game::stateDump)
         .function("stateHash", &Game::stateHash)
-        .function("runScript", &Game::runScript);
+        .function("runScript", &Game::runScript)
+        .function("setWallClock", &Game::setWallClock)
+        .function("wallTime", &Game::wallTime)
+        .function("pressKey", &Game::pressKey)
+        .function("releaseKey", &Game::releaseKey)
+        .function("releaseAllKeys", &Game::releaseAllKeys)
+        .function("setSmoothWalking", &Game::setSmoothWalking)
+        .function("smoothWalking", &Game::smoothWalking)
+        .function("mouseDown", &Game::mouseDown)
+        .function("mouseUp", &Game::mouseUp)
+        .function("chooseNow", &Game::chooseNow)
+        .function("wake", &Game::wakeAny)
+        .function("wake", &Game::wake)
+        .function("plan", &Game::plan)
+        .function("setRunning", &Game::setRunning)
+        .function("setMenuOpen", &Game::setMenuOpen)
+        .function("quit", &Game::quit);
     emscripten::function("runScript", &brisko::web::RunScript);
     emscripten::function("movementTickBench", &brisko::web::MovementTickBench);
 }

@@ -130,3 +130,110 @@ describe('keys, clicks and menus', () => {
         assert.match(run.output, /jump/);
     });
 });
+
+// The desktop window's rules in wall time: the page's clock is a number here.
+describe('the window in wall time', () => {
+    function windowAt(smooth = true) {
+        const g = newGame(M);
+        g.wall = 0;
+        g.game.setWallClock(() => g.wall);
+        g.game.setSmoothWalking(smooth);
+        g.game.start();
+        return g;
+    }
+    // Wakes the game whenever it asks, up to wall time `until`.
+    function runUntil(g, until) {
+        for (let wait = g.game.plan(false); wait >= 0 && g.wall + wait <= until; wait = g.game.plan(false)) {
+            g.wall += wait;
+            g.game.wake();
+        }
+        g.wall = until;
+    }
+    function intoLevel1(g) {
+        const cmdgo = objectIndex(g.game, 'cmdgo');
+        for (let i = 0; i < 2; i++) {
+            assert.equal(g.game.mouseDown(cmdgo), true);
+            assert.equal(g.game.mouseUp(cmdgo), true);
+        }
+    }
+    const walk = (n) => 'next\nnext\n' + 'key 6\nticks 1\n'.repeat(n);
+
+    test('a walk key held walks on every movement tick, as the same keys typed in a script', () => {
+        const g = windowAt();
+        intoLevel1(g);
+        assert.equal(g.game.pressKey(1, 54, false), true);
+        runUntil(g, 250);
+        assert.equal(g.game.pressKey(1, 54, true), false, 'the repeat is not typed');
+        runUntil(g, 500);
+        g.game.releaseKey(1, false);
+        runUntil(g, 1000);
+        assert.equal(g.game.now(), 1000);
+        assert.equal(g.game.stateHash(), M.runScript(walk(10) + 'ticks 10\n').hash);
+    });
+
+    test('without smooth walking a key typed once takes one step', () => {
+        const g = windowAt(false);
+        intoLevel1(g);
+        g.game.pressKey(1, 54, false);
+        runUntil(g, 1000);
+        assert.equal(g.game.stateHash(), M.runScript(walk(1) + 'ticks 19\n').hash);
+    });
+
+    test('a covered scene where nothing is seen to change sleeps, and plays what it slept through', () => {
+        const g = windowAt();
+        // The title card covers the scene; the bunnies patrol behind it.
+        const wait = () => g.game.plan(true);
+        assert.ok(wait() > 0 && wait() <= 50);
+        for (let i = 0; i < 10; i++) {
+            g.wall += wait();
+            g.game.wake(() => false);
+        }
+        assert.equal(g.game.now(), 500);
+        assert.ok(wait() >= 4900, `sleeps ${wait()} ms`);
+        assert.equal(g.game.plan(false), wait(), 'a planned sleep holds');
+        g.wall += wait();
+        g.game.wake(() => false);
+        assert.equal(g.game.now(), g.wall);
+        assert.equal(g.game.stateHash(), M.runScript(`wait ${g.wall}\n`).hash, 'every tick on time');
+        // A key ends the quiet: the next tick is woken on time.
+        g.game.pressKey(3, 32, false);
+        assert.equal(wait(), g.game.nextDue() - g.game.now());
+    });
+
+    test('wall time that ran on while away is caught up, each late timer once', () => {
+        const g = windowAt();
+        intoLevel1(g);
+        g.wall = 10000;
+        g.game.wake();
+        assert.equal(g.game.now(), 10000);
+        assert.equal(g.game.stateHash(), M.runScript('next\nnext\nstall 10000\n').hash);
+    });
+
+    test('a menu held open or a hidden page stops the clock where it stood', () => {
+        const g = windowAt();
+        intoLevel1(g);
+        runUntil(g, 500);
+        g.game.setMenuOpen(true);
+        g.wall = 5000;
+        assert.equal(g.game.plan(false), -1);
+        assert.equal(g.game.chooseNow('mnuKeys'), true);
+        assert.equal(g.game.now(), 500, 'no tick is owed for the time the menu was open');
+        g.game.setMenuOpen(false);
+        g.game.setRunning(false);
+        g.wall = 9000;
+        g.game.wake();
+        assert.equal(g.game.now(), 500);
+        g.game.setRunning(true);
+        runUntil(g, 9500);
+        assert.equal(g.game.now(), 1000);
+        assert.equal(g.host.boxes.length, 1);
+    });
+
+    test('after Exit nothing goes into the game', () => {
+        const g = windowAt();
+        assert.equal(g.game.chooseNow('mnuExit'), true);
+        assert.equal(g.game.quit(), true);
+        assert.equal(g.game.pressKey(1, 32, false), false);
+        assert.equal(g.game.plan(false), -1);
+    });
+});
