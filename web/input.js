@@ -1,6 +1,6 @@
-// What the keyboard means to the game: the character a key event types, and
-// smooth walking (a walk or climb key held down walks on every movement tick,
-// whatever the keyboard's own repeat does).
+// What the keyboard means to the game: the character a key event types, as
+// the desktop's key map (desktop/keymap.cpp) has it. What a held key types
+// before each movement tick is the core module's business (smooth walking).
 
 // The characters the game knows by name.
 export const Key = Object.freeze({
@@ -54,68 +54,4 @@ export function keyToChar(e) {
     const code = e.key.codePointAt(0);
     if (code === 0 || code > 0x7fff) return null;
     return code;
-}
-
-// Whether a character walks or climbs.
-export function walks(code) {
-    return code === Key.left || code === Key.right || code === Key.up || code === Key.down || code === Key.down2;
-}
-
-// The keys held down, and the character each movement tick is to find
-// waiting. While a walk or climb key is held the page asks before every
-// movement tick for the character to type, and the keyboard's repeats of that
-// key are swallowed. The newest key held wins; let go, the one held before it
-// takes over. Other keys keep their own repeats.
-export class HeldKeys {
-    #held = []; // { key, code }, oldest first
-    #typedSinceTick = false;
-    #enabled = true;
-
-    get enabled() {
-        return this.#enabled;
-    }
-    setEnabled(on) {
-        this.#enabled = on;
-        this.releaseAll();
-    }
-
-    // A key went down (`repeat`: the keyboard's repeat of a key held); `key`
-    // names the physical key, `code` is the character it types. Says whether
-    // the press is to be typed now.
-    press(key, code, repeat) {
-        if (!this.#enabled || !walks(code)) return true;
-        const i = this.#held.findIndex((h) => h.key === key);
-        if (repeat && i >= 0) return false;
-        if (i >= 0) this.#held.splice(i, 1);
-        this.#held.push({ key, code });
-        this.#typedSinceTick = true;
-        return true;
-    }
-
-    release(key) {
-        const i = this.#held.findIndex((h) => h.key === key);
-        if (i < 0) return;
-        // The key typed since the last tick is gone; one held before it has
-        // not typed since.
-        if (i === this.#held.length - 1) this.#typedSinceTick = false;
-        this.#held.splice(i, 1);
-    }
-
-    releaseAll() {
-        this.#held = [];
-        this.#typedSinceTick = false;
-    }
-
-    holding() {
-        return this.#held.length > 0;
-    }
-
-    // Just before every movement tick while holding(): the character to type,
-    // or null. A key pressed since the last tick has already been typed.
-    beforeMoveTick() {
-        const typed = this.#typedSinceTick;
-        this.#typedSinceTick = false;
-        if (this.#held.length === 0 || typed) return null;
-        return this.#held[this.#held.length - 1].code;
-    }
 }

@@ -1,6 +1,9 @@
 // The game in a web page: the core compiled to WebAssembly, the scene painted
 // on a canvas, the menus in HTML, the help boxes as modal dialogs, the keys
-// mapped as on the desktop and the clock moved on by wall time.
+// mapped as on the desktop and the clock moved on by wall time. When the clock
+// moves and what a held key types are the desktop window's own rules
+// (desktop/clockpolicy.h, desktop/heldkeys.h), built into the module: the page
+// turns browser events into their inputs.
 //
 // Nothing runs while nothing can change: the page wakes with a timeout at the
 // next due tick of the game, paints at the next frame only when what the
@@ -10,8 +13,7 @@
 // `?clock=manual` hands the clock to a test: time moves only through
 // window.brisko.advanceTo(ms) (every tick on time) and stallTo(ms).
 import createBrisko from './brisko.mjs';
-import { ClockPolicy } from './clock.js';
-import { HeldKeys, keyToChar, Key } from './input.js';
+import { keyToChar, Key } from './input.js';
 import { MenuBar } from './menus.js';
 import { Painter } from './painter.js';
 import { Sound } from './sound.js';
@@ -55,12 +57,10 @@ class Page {
         this.dialog = document.getElementById('box');
         this.boxes = []; // help boxes waiting to be shown
         this.quit = false;
-        this.depth = 0;
         this.timer = 0;
         this.wakes = 0; // timer wakes so far
         this.pressed = -1;
-        this.held = new HeldKeys();
-        this.held.setEnabled(settings.read('smoothWalking', true));
+        this.keyIds = new Map(); // physical key (KeyboardEvent.code) -> a number for the core
         this.pauseWhenAway = settings.read('pauseWhenAway', true);
         this.manualNow = 0;
         this.sound = new Sound();
@@ -72,93 +72,71 @@ class Page {
             setWindowSize: (w, h) => this.setWindowSize(w, h),
             cue: (name) => this.sound.play(name),
         });
+        this.game.setSmoothWalking(settings.read('smoothWalking', true));
+        this.game.setWallClock(this.manual ? () => this.manualNow : () => performance.now());
+        // By hand, the wall clock never drives the game: only the test moves it.
+        if (this.manual) this.game.setRunning(false);
         this.painter = new Painter(this.canvas, this.game);
         this.names = new Map(this.painter.looks.map((l, i) => [l.name, i]));
-        this.clock = new ClockPolicy(this.game);
-        if (this.manual) {
-            this.clock.setWallClock(() => this.manualNow);
-            this.clock.setRunning(false);
-        }
-        this.clock.setBeforeTick(
-            () => this.moveDue(),
-            () => this.held.holding(),
-            () => {
-                const code = this.held.beforeMoveTick();
-                if (code !== null) this.game.key(code, false);
-            },
-        );
         this.setWindowSize(9000, 8700);
         this.painter.setZoom(Number(params.get('zoom')) || settings.read('zoom', 0) || this.fittingZoom());
         this.buildMenus();
         this.listen();
     }
 
-    // The movement timer's next tick, or -1 while Brisko does not move.
-    moveDue() {
-        return typeof this.game.moveDue === 'function' ? this.game.moveDue() : -1;
-    }
-
     start() {
-        this.clock.start();
-        this.callGame(() => this.game.start());
+        this.input(() => this.game.start());
     }
 
     // ---- Entries into the game -------------------------------------------
 
-    // The player at work: every tick due before it is played first.
-    callGame(call) {
-        this.clock.playerActed();
-        if (!this.enter(call)) return false;
-        this.armTimer();
-        return true;
-    }
-
-    // Brings the clock up to wall time, runs `call`, then asks for a paint if
-    // the player would see a change. Says whether the game was entered; the
-    // result of a call is kept in `this.seen`.
-    enter(call) {
-        if (this.quit || this.depth > 0) return false;
-        ++this.depth;
+    // An input of the player (the core brings its clock up to wall time
+    // first), then what the player sees of it.
+    input(call) {
+        if (this.quit) return false;
+        let taken = false;
         try {
-            this.clock.catchUp();
-            if (call && !this.quit) call();
+            taken = call();
         } catch (e) {
             // A fault in one handler must not take the whole page down.
             console.error('brisko: a game handler failed:', e);
-        } finally {
-            --this.depth;
         }
-        if (this.quit) return true;
-        this.seen = this.painter.schedule();
+        this.afterEntry();
+        return taken;
+    }
+
+    // After the game ran: a paint at the next frame if the player would see a
+    // change, the menus' states, any box the game asked for, the next wake.
+    afterEntry() {
+        if (this.quit) return;
+        this.painter.schedule();
         this.syncMenus();
         this.showBoxes();
-        return true;
+        this.armTimer();
     }
 
     wake() {
         this.timer = 0;
         ++this.wakes;
-        const menus = this.game.menuVersion();
-        if (!this.enter(null)) return;
-        this.clock.woke(this.seen || menus !== this.game.menuVersion());
-        this.armTimer();
+        if (this.quit) return;
+        try {
+            this.game.wake(() => this.painter.schedule());
+        } catch (e) {
+            console.error('brisko: a game handler failed:', e);
+        }
+        this.afterEntry();
     }
 
     armTimer() {
         clearTimeout(this.timer);
         this.timer = 0;
-        if (this.quit || this.depth > 0 || this.dialog.open) return;
-        const wake = this.clock.plan(() => this.painter.fullyCovered());
-        this.planned = wake;
-        if (wake) this.timer = setTimeout(() => this.wake(), wake.in);
-    }
-
-    // Ticks put off while covered are played before the clock stands still.
-    standStill(reason, on) {
-        if (on && this.clock.putOffUntil >= 0) this.enter(null);
-        if (reason === 'menu') this.clock.setMenuOpen(on);
-        else this.clock.setHidden(on);
-        this.armTimer();
+        this.planned = null;
+        // Under a box the game stands still, as the desktop's modal box holds it.
+        if (this.quit || this.dialog.open) return;
+        const ms = this.game.plan(this.painter.fullyCovered());
+        if (ms < 0) return;
+        this.planned = this.game.wallTime() + ms;
+        this.timer = setTimeout(() => this.wake(), ms);
     }
 
     // ---- The host --------------------------------------------------------
@@ -188,8 +166,9 @@ class Page {
         const { caption, text } = this.boxes.shift();
         this.dialog.querySelector('.caption').textContent = caption;
         this.dialog.querySelector('.text').textContent = text;
-        this.held.releaseAll();
+        this.game.releaseAllKeys();
         clearTimeout(this.timer);
+        this.timer = 0;
         this.dialog.showModal();
         this.dialog.querySelector('button').focus();
     }
@@ -198,8 +177,7 @@ class Page {
         if (this.boxes.length) return this.showBoxes();
         this.canvas.focus();
         // Back to the game: the ticks it owes come as the desktop's catch-up.
-        this.enter(null);
-        this.armTimer();
+        this.wake();
     }
 
     ended() {
@@ -237,11 +215,11 @@ class Page {
         add({
             name: 'mnuSmoothWalking',
             caption: 'Smooth &Walking',
-            checked: this.held.enabled,
+            checked: this.game.smoothWalking(),
             run: (e) => {
                 e.checked = !e.checked;
                 settings.write('smoothWalking', e.checked);
-                this.held.setEnabled(e.checked);
+                this.game.setSmoothWalking(e.checked);
             },
         });
         add({
@@ -265,9 +243,11 @@ class Page {
         this.menuVersion = this.game.menuVersion();
         this.menus = new MenuBar(document.getElementById('menubar'), this.entries, {
             choose: (e) => this.chooseMenu(e),
+            // The game stands still while a menu is open; keys held are
+            // let go.
             openChanged: (open) => {
-                if (open) this.held.releaseAll();
-                this.standStill('menu', open);
+                this.game.setMenuOpen(open);
+                this.afterEntry();
             },
         });
     }
@@ -279,7 +259,7 @@ class Page {
             this.menus.sync();
             return;
         }
-        this.callGame(() => this.game.chooseMenu(entry.name));
+        this.input(() => this.game.chooseNow(entry.name));
     }
 
     syncMenus() {
@@ -305,15 +285,19 @@ class Page {
 
     listen() {
         document.addEventListener('keydown', (e) => this.keyDown(e));
-        document.addEventListener('keyup', (e) => this.held.release(e.code || e.key));
+        document.addEventListener('keyup', (e) => this.game.releaseKey(this.keyId(e), e.repeat));
         this.canvas.addEventListener('mousedown', (e) => this.mouseDown(e));
         window.addEventListener('mouseup', (e) => this.mouseUp(e));
         this.dialog.addEventListener('close', () => this.boxClosed());
         // Away: keys held are never seen coming up, and during play the game
         // pauses as the player's Esc would pause it.
         window.addEventListener('blur', () => this.playerLeft());
+        // Hidden, the page does nothing; shown again, wall time goes on from
+        // the game clock.
         document.addEventListener('visibilitychange', () => {
-            this.standStill('hidden', document.visibilityState === 'hidden');
+            if (this.manual || this.quit) return;
+            this.game.setRunning(document.visibilityState !== 'hidden');
+            this.afterEntry();
         });
         // A new device pixel ratio (another screen, the browser's zoom).
         const watchRatio = () => {
@@ -340,9 +324,15 @@ class Page {
         const code = keyToChar(e);
         if (code === null) return;
         e.preventDefault();
-        // A walk key held down walks on its own; its repeats are not typed.
-        if (!this.held.press(e.code || e.key, code, e.repeat)) return;
-        this.callGame(() => this.game.key(code, e.repeat));
+        this.input(() => this.game.pressKey(this.keyId(e), code, e.repeat));
+    }
+
+    // A number for the physical key, the same at its press and release.
+    keyId(e) {
+        const name = e.code || e.key;
+        let id = this.keyIds.get(name);
+        if (id === undefined) this.keyIds.set(name, (id = this.keyIds.size + 1));
+        return id;
     }
 
     scenePoint(e) {
@@ -354,8 +344,8 @@ class Page {
         return look.kind === 'Button';
     }
 
-    // Pressing the mouse on a button holds it down; releasing it over the
-    // same button clicks it.
+    // Pressing the mouse on a button gives it the focus and holds it down;
+    // releasing it over the same button clicks it.
     mouseDown(e) {
         if (e.button !== 0 || this.quit) return;
         if (!this.manual) this.sound.playerArrived();
@@ -366,24 +356,33 @@ class Page {
         e.preventDefault();
         this.pressed = i;
         this.painter.setPressed(i);
+        this.input(() => this.game.mouseDown(i));
     }
 
     mouseUp(e) {
-        if (e.button !== 0) return;
-        const button = this.pressed;
+        if (e.button !== 0 || this.pressed < 0) return;
         this.pressed = -1;
         this.painter.setPressed(-1);
-        if (this.quit || button < 0) return;
+        if (this.quit) return;
         const p = this.scenePoint(e);
-        if (this.painter.objectAt(p.x, p.y, this.clickable) === button) this.callGame(() => this.game.click(button));
+        const i = this.painter.objectAt(p.x, p.y, this.clickable);
+        this.input(() => this.game.mouseUp(i));
     }
 
+    // The keyboard went to another window or tab: keys held will not be seen
+    // coming up, and during play the game pauses as the player's Esc would.
     playerLeft() {
-        this.held.releaseAll();
-        if (this.quit || !this.pauseWhenAway || this.manual) return;
-        // Only during play, and not when already paused.
-        if (this.moveDue() < 0 || this.visible('lblPause')) return;
-        this.callGame(() => this.game.key(Key.esc, false));
+        if (this.quit) return;
+        this.game.releaseAllKeys();
+        if (!this.pauseWhenAway || this.manual) return;
+        if (!this.inPlay() || this.visible('lblPause')) return;
+        this.input(() => this.game.pressKey(0, Key.esc, false));
+    }
+
+    // Whether Brisko's movement timer runs: the game is in play, not paused,
+    // not between screens.
+    inPlay() {
+        return /^timer tmrmove on /m.test(this.game.stateDump());
     }
 
     visible(name) {
@@ -407,12 +406,12 @@ function testHooks(page, M) {
         // Every tick up to `ms` on time, as a replay's wait.
         advanceTo(ms) {
             page.manualNow = ms;
-            page.callGame(() => page.clock.playTo(ms, true));
+            page.input(() => page.game.advanceTo(ms));
         },
         // The clock brought on at once, as after a stall.
         stallTo(ms) {
             page.manualNow = ms;
-            page.callGame(() => page.clock.playTo(ms, false));
+            page.input(() => page.game.catchUpTo(ms));
         },
         now: () => page.game.now(),
         hash: () => page.game.stateHash(),
@@ -425,8 +424,8 @@ function testHooks(page, M) {
         },
         pictures: () => page.painter.loadAllPictures(),
         // The wall time of the next planned wake, or null; and now.
-        plannedWake: () => (page.timer !== 0 && page.planned ? page.planned.at : null),
-        wallTime: () => page.clock.wallTime(),
+        plannedWake: () => (page.timer !== 0 ? page.planned : null),
+        wallTime: () => page.game.wallTime(),
         paints: () => page.painter.paints,
         wakes: () => page.wakes,
     };

@@ -198,7 +198,7 @@ describe('the page', () => {
         await page.close();
     });
 
-    it('paints nothing and wakes seldom while nothing can change: paused, and on the title card', async () => {
+    it('walks on a held key, and paints nothing and wakes seldom while nothing can change: paused, and on the title card', async () => {
         const page = await openGame(browser, server.url, 'zoom=1');
         const quiet = () =>
             page.evaluate(async () => {
@@ -221,6 +221,15 @@ describe('the page', () => {
         const before = await page.evaluate(() => window.brisko.paints());
         await new Promise((r) => setTimeout(r, 300));
         assert.ok((await page.evaluate(() => window.brisko.paints())) > before, 'in play the bunnies are painted as they walk');
+        // Smooth walking: a walk key held down walks on every movement tick,
+        // though the browser sends one keydown and no repeats.
+        const start = await costume(page);
+        await page.keyboard.down('ArrowLeft');
+        await new Promise((r) => setTimeout(r, 400));
+        await page.keyboard.up('ArrowLeft');
+        const walked = await costume(page);
+        assert.ok(start.x - walked.x >= 20, `held for 0.4 s, Brisko walked from ${start.x} to ${walked.x}`);
+
         await page.keyboard.press('Escape');
         assert.equal(await visible(page, 'lblPause'), true);
         await page.evaluate(() => window.brisko.painted());
