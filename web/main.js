@@ -15,7 +15,7 @@
 import createBrisko from './brisko.mjs';
 import { keyToChar, Key } from './input.js';
 import { MenuBar } from './menus.js';
-import { Painter } from './painter.js';
+import { Painter, Pictures } from './painter.js';
 import { Sound } from './sound.js';
 
 const TWIPS_PER_PIXEL = 15;
@@ -51,7 +51,7 @@ const settings = {
 };
 
 class Page {
-    constructor(M, params) {
+    constructor(M, params, pictures) {
         this.manual = params.get('clock') === 'manual';
         this.canvas = document.getElementById('scene');
         this.dialog = document.getElementById('box');
@@ -76,7 +76,7 @@ class Page {
         this.game.setWallClock(this.manual ? () => this.manualNow : () => performance.now());
         // By hand, the wall clock never drives the game: only the test moves it.
         if (this.manual) this.game.setRunning(false);
-        this.painter = new Painter(this.canvas, this.game);
+        this.painter = new Painter(this.canvas, this.game, { pictures });
         this.names = new Map(this.painter.looks.map((l, i) => [l.name, i]));
         this.setWindowSize(9000, 8700);
         this.painter.setZoom(Number(params.get('zoom')) || settings.read('zoom', 0) || this.fittingZoom());
@@ -433,19 +433,27 @@ function testHooks(page, M) {
 
 async function main() {
     const params = new URLSearchParams(location.search);
+    // What the title card shows is fetched and decoded while the game's
+    // module compiles: its picture and NEXT's face.
+    const pictures = new Pictures('pictures/');
+    const title = pictures.load('pictitle.jpg').promise;
+    pictures.load('frmBrisko.jpg');
+    const face = (f) => (document.fonts ? document.fonts.load(`${f} "Brisko Serif"`).catch(() => {}) : null);
+    const next = face('30px');
     const M = await createBrisko();
-    const page = new Page(M, params);
+    performance.mark('brisko-module');
+    const page = new Page(M, params, pictures);
     window.brisko = testHooks(page, M);
-    // The title card waits for its picture and the font, not for the rest.
-    const fonts = document.fonts ? document.fonts.load('bold 21px "Brisko Serif"').catch(() => {}) : null;
     page.start();
-    await Promise.all([page.painter.pictures.load('pictitle.jpg').promise, fonts]);
+    await Promise.all([title, next]);
     page.painter.invalidate();
     await window.brisko.painted();
     document.body.dataset.state = 'title';
     performance.mark('brisko-title');
-    // The other pictures come while the title card shows.
-    await page.painter.loadAllPictures();
+    // The other pictures and faces come while the title card shows. Text on
+    // a canvas is not drawn again when its face arrives: paint once more.
+    await Promise.all([page.painter.loadAllPictures(), face('bold 21px'), face('italic 96px')]);
+    page.painter.invalidate();
     document.body.dataset.pictures = 'loaded';
 }
 

@@ -80,6 +80,12 @@ export class Pictures {
         this.map = new Map();
     }
 
+    // The picture if it is loaded, without asking for it.
+    peek(name) {
+        const p = this.map.get(name);
+        return p && p.ready ? p : null;
+    }
+
     // The picture if it is loaded; otherwise starts loading it and gives null.
     get(name) {
         if (!name) return null;
@@ -143,9 +149,9 @@ function isOpaque(name, img) {
 }
 
 export class Painter {
-    // `game`: the binding's Game. `pictureBase`: where the pictures are
-    // served, ending in '/'.
-    constructor(canvas, game, { pictureBase = 'pictures/', background = 'frmBrisko.jpg' } = {}) {
+    // `game`: the binding's Game. `pictures`: where the pictures come from
+    // (by default served from pictures/ beside the page).
+    constructor(canvas, game, { pictures = new Pictures('pictures/'), background = 'frmBrisko.jpg' } = {}) {
         this.canvas = canvas;
         this.ctx = canvas.getContext('2d');
         this.game = game;
@@ -163,7 +169,9 @@ export class Painter {
         this.seenKey = ''; // what the player saw at the last paint
         this.frame = 0;
         this.paints = 0;
-        this.pictures = new Pictures(pictureBase, () => this.invalidate());
+        this.pictures = pictures;
+        // A picture that arrives is drawn at the next frame.
+        this.pictures.onLoad = () => this.invalidate();
         this.pictures.load(background);
     }
 
@@ -223,7 +231,9 @@ export class Painter {
         const l = this.looks[i];
         if (l.kind === 'Shape') return r;
         if (l.kind !== 'Sprite' && l.kind !== 'PicturePanel') return null;
-        const p = this.pictures.get(l.picture);
+        // Only what is drawn is asked for: a picture not loaded yet hides
+        // nothing until it comes.
+        const p = this.pictures.peek(l.picture);
         if (!p || !p.opaque) return null;
         return { x: r.x, y: r.y, w: Math.min(r.w, p.w), h: Math.min(r.h, p.h) };
     }
