@@ -17,6 +17,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript",
         ".css": "text/css",
         ".ttf": "font/ttf",
+        ".woff2": "font/woff2",
         ".bmp": "image/bmp",
     }
 

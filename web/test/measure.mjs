@@ -29,6 +29,7 @@ function kind(file) {
     if (e === '.js' || e === '.mjs') return 'JavaScript';
     if (e === '.ttf' || e === '.woff' || e === '.woff2') return 'font';
     if (['.gif', '.jpg', '.bmp', '.png'].includes(e)) return 'pictures';
+    if (e === '.wav') return 'sounds (each fetched when first cued)';
     if (e === '.html' || e === '.css') return 'HTML and CSS';
     return null;
 }
@@ -86,10 +87,11 @@ async function main() {
     let gz = 0;
     for (const [k, t] of sizes()) {
         console.log(`${k.padEnd(14)} ${kb(t.raw).padStart(10)} raw ${kb(t.gzip).padStart(10)} gzip`);
+        if (k.startsWith('sounds')) continue;
         raw += t.raw;
         gz += t.gzip;
     }
-    console.log(`${'total'.padEnd(14)} ${kb(raw).padStart(10)} raw ${kb(gz).padStart(10)} gzip`);
+    console.log(`${'total, sounds apart'.padEnd(14)} ${kb(raw).padStart(10)} raw ${kb(gz).padStart(10)} gzip`);
 
     const server = await serve();
     const browser = await launch();
@@ -138,14 +140,15 @@ async function main() {
         console.log(`blank page:  ${(await cpuOver(blankPage, 10000)).toFixed(2)}`);
         await blankPage.close();
         // The title card: the quiet wakes first, then the sleep under the cover.
-        await new Promise((r) => setTimeout(r, 1000));
+        await new Promise((r) => setTimeout(r, 2000));
         console.log(`title card:  ${(await cpuOver(page, 10000)).toFixed(2)}`);
         await clickNext(page);
         await clickNext(page);
         await new Promise((r) => setTimeout(r, 2000));
         console.log(`in play:     ${(await cpuOver(page, 10000)).toFixed(2)}`);
         await page.keyboard.press('Escape');
-        await new Promise((r) => setTimeout(r, 500));
+        // The pause's sound ends and the audio is let go after two quiet seconds.
+        await new Promise((r) => setTimeout(r, 3000));
         console.log(`paused:      ${(await cpuOver(page, 10000)).toFixed(2)}`);
     } finally {
         await browser.close();
