@@ -198,7 +198,7 @@ describe('the page', () => {
         await page.close();
     });
 
-    it('walks on a held key, and paints nothing and wakes seldom while nothing can change: paused, and on the title card', async () => {
+    it('walks on a held key, pauses when the player leaves, and paints nothing and wakes seldom while nothing can change', async () => {
         const page = await openGame(browser, server.url, 'zoom=1');
         const quiet = () =>
             page.evaluate(async () => {
@@ -240,6 +240,12 @@ describe('the page', () => {
         await page.keyboard.press('KeyP');
         assert.equal(await visible(page, 'lblPause'), false);
         assert.ok((await page.evaluate(() => window.brisko.plannedWake() - window.brisko.wallTime())) <= 50, 'resumed, the ticks come again');
+
+        // Away to another tab, the game pauses as Esc pauses it.
+        const other = await browser.newPage();
+        await other.bringToFront();
+        await page.waitForFunction(() => window.brisko.rect('lblPause') !== null, { timeout: 2000 });
+        await other.close();
         await page.close();
     });
 });
