@@ -184,6 +184,7 @@ class Page {
         if (this.quit) return;
         this.quit = true;
         clearTimeout(this.timer);
+        this.timer = 0;
         document.body.classList.add('ended');
     }
 

@@ -93,7 +93,7 @@ describe('the page', () => {
         await page.close();
     });
 
-    it('opens a help box from the menus as a modal dialog, by mouse and by Alt and the letters', async () => {
+    it('opens a help box from the menus as a modal dialog, by mouse and by Alt and the letters, and ends on Exit', async () => {
         const page = await openGame(browser, server.url);
         await chooseMenu(page, 'mnuKeys');
         const box = await page.evaluate(() => {
@@ -117,6 +117,13 @@ describe('the page', () => {
         assert.equal(await page.evaluate(() => document.getElementById('box').open), true);
         await page.keyboard.press('Escape');
         assert.equal(await page.evaluate(() => document.getElementById('box').open), false, 'Esc closes it');
+
+        // File > Exit by its shortcut: the game ends and the page says so.
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyX');
+        await page.keyboard.up('Control');
+        assert.equal(await page.evaluate(() => document.body.classList.contains('ended')), true);
+        assert.equal(await page.evaluate(() => window.brisko.game.quit()), true, 'the core has ended too');
         assert.deepEqual(page.errors, []);
         await page.close();
     });
