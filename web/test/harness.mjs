@@ -13,7 +13,7 @@ export const chromium = process.env.BRISKO_CHROMIUM ?? '/usr/bin/chromium';
 
 // Serves the site on a free port; `close()` stops the server.
 export async function serve(folder = site) {
-    if (!existsSync(join(folder, 'index.html')) || !existsSync(join(folder, 'brisko.wasm')))
+    if (folder === site && (!existsSync(join(folder, 'index.html')) || !existsSync(join(folder, 'brisko.wasm'))))
         throw new Error(`no site in ${folder}: run scripts/web --site-only first`);
     const server = spawn('python3', [join(root, 'scripts/web-serve.py'), folder, '0'], {
         stdio: ['ignore', 'pipe', 'inherit'],

@@ -9,7 +9,8 @@
 // - CPU time of the tab over 10 s on the title card and paused, beside the
 //   blank page (page.metrics() TaskDuration).
 import { execFileSync } from 'node:child_process';
-import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -58,20 +59,25 @@ function sizes() {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 
-async function timeToTitle(browser, url, runs = 7) {
-    const times = [];
-    for (let i = 0; i < runs; ++i) {
-        const page = await browser.newPage();
-        await page.setCacheEnabled(false);
-        await page.goto(url);
-        await page.waitForSelector('body[data-state="title"]', { timeout: 20000 });
-        times.push(await page.evaluate(() => {
-            const m = performance.getEntriesByType('mark').find((x) => x.name === 'brisko-title' || x.name === 'drawn');
-            return m.startTime;
-        }));
-        await page.close();
-    }
-    return median(times);
+// Milliseconds from opening a page to its first picture drawn, median of
+// `runs` loads of each page, the two taking turns.
+async function timesToTitle(browser, urls, runs = 7) {
+    const times = urls.map(() => []);
+    for (let i = 0; i < runs; ++i)
+        for (const [k, url] of urls.entries()) {
+            const page = await browser.newPage();
+            await page.setCacheEnabled(false);
+            await page.goto(url);
+            await page.waitForSelector('body[data-state="title"]', { timeout: 20000 });
+            times[k].push(
+                await page.evaluate(() => {
+                    const m = performance.getEntriesByType('mark').find((x) => x.name === 'brisko-title' || x.name === 'drawn');
+                    return m.startTime;
+                }),
+            );
+            await page.close();
+        }
+    return times.map(median);
 }
 
 async function cpuOver(page, ms) {
@@ -94,23 +100,15 @@ async function main() {
     console.log(`${'total, sounds apart'.padEnd(14)} ${kb(raw).padStart(10)} raw ${kb(gz).padStart(10)} gzip`);
 
     const server = await serve();
+    // The blank page from a server of its own, as the game's is served.
+    const blankDir = mkdtempSync(join(tmpdir(), 'brisko-blank-'));
+    writeFileSync(join(blankDir, 'index.html'), BLANK);
+    const blankServer = await serve(blankDir);
     const browser = await launch();
     try {
-        const blankUrl = server.url + 'blank-for-measuring.html';
-        const intercept = async (page) => {
-            await page.setRequestInterception(true);
-            page.on('request', (r) =>
-                r.url() === blankUrl ? r.respond({ status: 200, contentType: 'text/html', body: BLANK }) : r.continue(),
-            );
-        };
-        browser.on('targetcreated', async (t) => {
-            const p = await t.page();
-            if (p) await intercept(p);
-        });
-
-        console.log('# Page opened to title card drawn (median of 7 loads, cache off)');
-        const blank = await timeToTitle(browser, blankUrl);
-        const game = await timeToTitle(browser, server.url);
+        const blankUrl = blankServer.url;
+        console.log('# Page opened to title card drawn (median of 7 loads each, taking turns, cache off)');
+        const [blank, game] = await timesToTitle(browser, [blankUrl, server.url]);
         console.log(`blank page with one canvas ${blank.toFixed(0)} ms; the game ${game.toFixed(0)} ms (${(game / blank).toFixed(2)}x)`);
 
         console.log('# A movement tick on level 12');
@@ -153,6 +151,7 @@ async function main() {
     } finally {
         await browser.close();
         server.close();
+        blankServer.close();
     }
 }
 
