@@ -236,6 +236,10 @@ class Page {
         add({ name: 'mnuZoomIn', caption: 'Zoom &In', shortcut: 'Ctrl++', also: 'Ctrl+=', run: () => this.zoomBy(1) });
         add({ name: 'mnuZoomOut', caption: 'Zoom &Out', shortcut: 'Ctrl+-', run: () => this.zoomBy(-1) });
         add({ name: 'mnuActualSize', caption: '&Actual Size', shortcut: 'Ctrl+0', run: () => this.zoomTo(1) });
+        if (document.fullscreenEnabled) {
+            add({ name: 'mnuFullScreenBreak', caption: '-' });
+            add({ name: 'mnuFullScreen', caption: '&Full Screen', shortcut: 'Alt+Enter', checked: false, run: () => this.toggleFullScreen() });
+        }
         // Parents are indices: those after the insertion move on.
         const shift = (p) => (p >= at ? p + view.length : p);
         const shifted = entries.map((e) => ({ ...e, parent: e.parent < 0 ? -1 : shift(e.parent) }));
@@ -272,6 +276,28 @@ class Page {
         this.menus.sync();
     }
 
+    // Full screen: the whole screen black, the game at the largest whole zoom
+    // that fits, centred; the zoom of the window comes back after.
+    toggleFullScreen() {
+        const go = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+        go?.catch?.(() => {});
+    }
+
+    fullScreenChanged() {
+        const on = document.fullscreenElement !== null;
+        document.body.classList.toggle('fullscreen', on);
+        const item = this.entries.find((e) => e.name === 'mnuFullScreen');
+        if (item) item.checked = on;
+        this.menus.sync();
+        if (on) {
+            const bar = document.getElementById('menubar').offsetHeight;
+            const fit = Math.min(Math.floor(window.innerWidth / this.painter.sceneW), Math.floor((window.innerHeight - bar) / this.painter.sceneH));
+            this.painter.setZoom(Math.max(1, fit));
+        } else {
+            this.painter.setZoom(settings.read('zoom', 0) || this.fittingZoom());
+        }
+    }
+
     zoomTo(z) {
         const zoom = Math.min(Math.max(1, z), 8);
         settings.write('zoom', zoom);
@@ -290,6 +316,12 @@ class Page {
         this.canvas.addEventListener('mousedown', (e) => this.mouseDown(e));
         window.addEventListener('mouseup', (e) => this.mouseUp(e));
         this.dialog.addEventListener('close', () => this.boxClosed());
+        // The window's size changes at once on entering full screen, or a
+        // moment later: fit when it does.
+        document.addEventListener('fullscreenchange', () => this.fullScreenChanged());
+        window.addEventListener('resize', () => {
+            if (document.fullscreenElement) this.fullScreenChanged();
+        });
         // Away: keys held are never seen coming up, and during play the game
         // pauses as the player's Esc would pause it.
         window.addEventListener('blur', () => this.playerLeft());
