@@ -188,7 +188,9 @@ export class Painter {
     }
 
     setZoom(zoom, dpr = window.devicePixelRatio || 1) {
-        this.zoom = Math.max(1, Math.floor(zoom));
+        // A whole zoom from 1 to 8: anything else (not a number, a canvas
+        // larger than a browser draws) comes to the nearest that is.
+        this.zoom = Number.isFinite(zoom) ? Math.min(Math.max(1, Math.floor(zoom)), 8) : 1;
         this.dpr = dpr > 0 ? dpr : 1;
         this.fit();
     }
