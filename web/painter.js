@@ -207,6 +207,7 @@ export class Painter {
 
     // The next paint draws everything again, even if the scene is the same.
     invalidate() {
+        this.whole = true;
         this.painted = -1;
         this.seenKey = '';
         this.schedule();
@@ -317,31 +318,69 @@ export class Painter {
         return { x: Math.floor(cssX / this.zoom), y: Math.floor(cssY / this.zoom) };
     }
 
+    // What each object shows, as a key per object: where it is, its words,
+    // whether it holds the focus or the mouse. Pictures and colours never
+    // change.
+    drawn(rects) {
+        const focus = this.game.focus();
+        return rects.map((r, i) => {
+            if (!r) return '';
+            const kind = this.looks[i].kind;
+            const words = kind === 'TextBox' ? this.game.text(i) : kind === 'Label' || kind === 'Button' ? this.game.caption(i) : '';
+            return `${r.x},${r.y},${r.w},${r.h}|${words}|${i === focus}|${i === this.pressed}`;
+        });
+    }
+
+    // Paints what changed since the last paint: the old and new places of
+    // every object that moved, showed, hid or changed its words, each grown by
+    // a pixel; everything after invalidate(), or where the scale does not fall
+    // on whole device pixels.
     paint() {
         const ctx = this.ctx;
         const s = this.zoom * this.dpr;
         ++this.paints;
         this.seenKey = this.seen();
         this.painted = this.game.version();
+        const rects = this.rects();
+        const drawn = this.drawn(rects);
+        const scene = this.sceneRect();
+        let areas = [scene];
+        if (this.last && !this.whole && Number.isInteger(s)) {
+            areas = [];
+            const grow = (r) => {
+                if (!r) return;
+                const g = { x: r.x - 1, y: r.y - 1, w: r.w + 2, h: r.h + 2 };
+                if (intersects(g, scene)) areas.push(g);
+            };
+            drawn.forEach((key, i) => {
+                if (key === this.last.drawn[i]) return;
+                grow(this.last.rects[i]);
+                grow(rects[i]);
+            });
+        }
+        this.last = { rects, drawn };
+        this.whole = false;
+        if (areas.length === 0) return;
         ctx.setTransform(s, 0, 0, s, 0, 0);
         // Pixel art stays crisp at every scale: no smoothing of pictures.
         ctx.imageSmoothingEnabled = false;
         ctx.save();
         ctx.beginPath();
+        for (const a of areas) ctx.rect(a.x, a.y, a.w, a.h);
+        ctx.clip();
+        ctx.beginPath();
         ctx.rect(0, 0, this.sceneW, this.sceneH);
         ctx.clip();
         ctx.fillStyle = '#ffffff';
-        ctx.fillRect(0, 0, this.sceneW, this.sceneH);
+        for (const a of areas) ctx.fillRect(a.x, a.y, a.w, a.h);
         const bg = this.pictures.get(this.background);
         if (bg) ctx.drawImage(bg.img, 0, 0);
-        const rects = this.rects();
-        const scene = this.sceneRect();
         // Nothing behind the cover can be seen: painting starts there.
         const from = Math.max(this.coverAt(rects), 0);
         for (let k = from; k < this.order.length; ++k) {
             const i = this.order[k];
             const r = rects[i];
-            if (!r || !intersects(r, scene)) continue;
+            if (!r || !intersects(r, scene) || !areas.some((a) => intersects(a, r))) continue;
             this.paintObject(i, r);
         }
         ctx.restore();

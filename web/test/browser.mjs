@@ -128,11 +128,30 @@ describe('the page', () => {
         await page.close();
     });
 
-    it('plays the whole game through key presses and clicks to the headless state hash', async () => {
+    it('plays the whole game through key presses and clicks to the headless state hash, painting only what changes', async () => {
         const steps = readReplay(join(root, 'replays/whole_game.bsk'));
         const want = readFileSync(join(root, 'tests/state-hashes.txt'), 'utf8').match(/replays\/whole_game\.bsk: state hash ([0-9a-f]{16})/)[1];
         const page = await openGame(browser, server.url);
-        await play(page, steps);
+        // Every few hundred steps the picture painted change by change is
+        // the picture painted whole.
+        const wholeAgain = () =>
+            page.evaluate(async () => {
+                const b = window.brisko;
+                await b.painted();
+                const c = document.getElementById('scene');
+                const g = c.getContext('2d');
+                const before = g.getImageData(0, 0, c.width, c.height).data;
+                b.page.painter.invalidate();
+                await b.painted();
+                const after = g.getImageData(0, 0, c.width, c.height).data;
+                let n = 0;
+                for (let i = 0; i < before.length; ++i) if (before[i] !== after[i]) ++n;
+                return n;
+            });
+        for (let i = 0; i < steps.length; i += 500) {
+            await play(page, steps.slice(i, i + 500));
+            assert.equal(await wholeAgain(), 0, `the picture after line ${steps[Math.min(i + 499, steps.length - 1)].at}`);
+        }
         assert.equal(await page.evaluate(() => window.brisko.hash()), want);
         assert.deepEqual(page.errors, []);
         await page.close();
