@@ -213,13 +213,19 @@ export class Painter {
         this.schedule();
     }
 
+    // Every object's pixel rectangle, null for one not shown; read again only
+    // when the scene has changed.
     rects() {
+        const v = this.game.version();
+        if (v === this.rectsVersion) return this.rectsCache;
         const g = this.game.geometry();
         const out = new Array(this.n);
         for (let i = 0; i < this.n; ++i) {
             const b = i * 5;
             out[i] = g[b + 4] ? pixelRect(g[b], g[b + 1], g[b + 2], g[b + 3]) : null;
         }
+        this.rectsVersion = v;
+        this.rectsCache = out;
         return out;
     }
 
