@@ -39,7 +39,7 @@ brisko_jobs() { nproc 2>/dev/null || echo 2; }
 # The environment of the browser build in BUILD_DIR. Debian's emscripten
 # ships its libraries (libc, libc++, embind) prebuilt in a read-only cache;
 # where that cache is missing, emscripten builds them on first use into the
-# build directory. Its optimiser finds Debian's acorn on NODE_PATH.
+# build directory (about five and a half minutes on two busy cores). Its optimiser finds Debian's acorn on NODE_PATH.
 brisko_web_env() {
     local build=$1
     mkdir -p "$build"

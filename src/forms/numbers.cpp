@@ -277,8 +277,10 @@ void AppendShortestOf(std::string& out, F v) {
     const int ax = x < 0 ? -x : x;
     const int sciLength = n + (n > 1 ? 1 : 0) + 2 + (ax >= 100 ? 3 : 2);
     std::string whole;
-    int plainLength;
-    if (x >= n - 1) {
+    int plainLength = sciLength + 1;
+    if (x > sciLength) {
+        // A whole number of more digits than the scientific form has characters.
+    } else if (x >= n - 1) {
         Big exact(f);
         if (e >= 0) {
             exact.shiftLeft(e);
@@ -320,8 +322,10 @@ void AppendShortestOf(std::string& out, F v) {
     out += std::to_string(ax);
 }
 
-// The number N * 10^E with N given by its significant digits.
-constexpr int kMaxDigits = 800;  // more never changes which double is nearest
+// The most significant digits of a decimal that are read one by one: a
+// double halfway between two others has fewer, so the digits beyond only
+// count as being zero or not.
+constexpr int kMaxDigits = 800;
 
 }  // namespace
 

@@ -43,7 +43,8 @@ const char* KindName(forms::Kind k) {
     return "Sprite";
 }
 
-// The page's host object: every callback is optional.
+// The page's host object: every callback is optional, and none may throw
+// (an exception would leave the game halfway through a handler).
 class PageHost : public forms::Host {
   public:
     explicit PageHost(val js) : js_(std::move(js)) {}
@@ -183,7 +184,7 @@ class Game {
     // As a click on the item: only an enabled item with something to do.
     bool chooseMenu(const std::string& name) {
         forms::MenuItem* m = game_->scene.findMenu(name);
-        if (!m || !m->Enabled() || m->separator() || !m->onClick) return false;
+        if (quit_() || !m || !m->Enabled() || m->separator() || !m->onClick) return false;
         m->choose();
         return true;
     }
@@ -191,7 +192,7 @@ class Game {
     // One typed character, where the focus sends it; `held` for the
     // keyboard's repeat.
     bool key(int code, bool held) {
-        if (code < 0 || code > 0x7fff) return false;
+        if (quit_() || code < 0 || code > 0x7fff) return false;
         const forms::KeyRoute route = game_->scene.routeKey(static_cast<std::int16_t>(code), held);
         if (!route) return false;
         route();
@@ -202,7 +203,7 @@ class Game {
     // under the mouse.
     bool click(int i) {
         forms::SceneObject* o = object(i);
-        if (!o || o->kind() != forms::Kind::Button || !o->Visible || !o->onClick) return false;
+        if (quit_() || !o || o->kind() != forms::Kind::Button || !o->Visible || !o->onClick) return false;
         o->SetFocus();
         o->onClick();
         return true;

@@ -234,6 +234,8 @@ describe('the window in wall time', () => {
         assert.equal(g.game.chooseNow('mnuExit'), true);
         assert.equal(g.game.quit(), true);
         assert.equal(g.game.pressKey(1, 32, false), false);
+        assert.equal(g.game.key(32, false), false);
+        assert.equal(g.game.click(objectIndex(g.game, 'cmdgo')), false);
         assert.equal(g.game.plan(false), -1);
     });
 });
