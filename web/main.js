@@ -76,6 +76,8 @@ class Page {
         this.game.setWallClock(this.manual ? () => this.manualNow : () => performance.now());
         // By hand, the wall clock never drives the game: only the test moves it.
         if (this.manual) this.game.setRunning(false);
+        // A page opened in a tab behind others waits until it is shown.
+        else if (document.visibilityState === 'hidden') this.game.setRunning(false);
         this.painter = new Painter(this.canvas, this.game, { pictures });
         this.names = new Map(this.painter.looks.map((l, i) => [l.name, i]));
         this.setWindowSize(9000, 8700);
