@@ -87,7 +87,26 @@ class Page {
     }
 
     start() {
-        this.input(() => this.game.start());
+        this.input(() => {
+            this.game.start();
+            // The levels reached in earlier visits are offered again from
+            // level 1, as the desktop keeps them.
+            if (typeof this.game.offerLevel === 'function')
+                for (const n of settings.read('levelsReached', [])) if (Number.isInteger(n)) this.game.offerLevel(n);
+            return true;
+        });
+    }
+
+    // Notes the levels the menu offers now among those reached.
+    noteProgress() {
+        if (this.manual || typeof this.game.offerLevel !== 'function') return;
+        const reached = new Set(settings.read('levelsReached', []).filter(Number.isInteger));
+        const before = reached.size;
+        for (const e of this.entries) {
+            const m = /^mnuLevel\((\d+)\)$/.exec(e.name);
+            if (m && e.enabled) reached.add(Number(m[1]));
+        }
+        if (reached.size !== before) settings.write('levelsReached', [...reached].sort((a, b) => a - b));
     }
 
     // ---- Entries into the game -------------------------------------------
@@ -276,6 +295,7 @@ class Page {
         const now = new Map(this.game.menus().map((m) => [m.name, m.enabled]));
         for (const e of this.entries) if (!e.own && now.has(e.name)) e.enabled = now.get(e.name);
         this.menus.sync();
+        this.noteProgress();
     }
 
     // Full screen: the whole screen black, the game at the largest whole zoom
