@@ -90,23 +90,26 @@ class Page {
         this.input(() => {
             this.game.start();
             // The levels reached in earlier visits are offered again from
-            // level 1, as the desktop keeps them.
-            if (typeof this.game.offerLevel === 'function')
-                for (const n of settings.read('levelsReached', [])) if (Number.isInteger(n)) this.game.offerLevel(n);
+            // level 1, as the desktop keeps them. A test's game starts from
+            // none, as every replay does.
+            if (!this.manual && typeof this.game.offerLevel === 'function')
+                for (const n of [settings.read('levelsReached', [])].flat()) if (Number.isInteger(n)) this.game.offerLevel(n);
             return true;
         });
     }
 
-    // Notes the levels the menu offers now among those reached.
+    // Notes the levels the menu offers now among those reached: the levels
+    // Jump to Level has, nothing else.
     noteProgress() {
         if (this.manual || typeof this.game.offerLevel !== 'function') return;
-        const reached = new Set(settings.read('levelsReached', []).filter(Number.isInteger));
-        const before = reached.size;
+        const levels = new Map();
         for (const e of this.entries) {
             const m = /^mnuLevel\((\d+)\)$/.exec(e.name);
-            if (m && e.enabled) reached.add(Number(m[1]));
+            if (m) levels.set(Number(m[1]), e.enabled);
         }
-        if (reached.size !== before) settings.write('levelsReached', [...reached].sort((a, b) => a - b));
+        const stored = settings.read('levelsReached', []);
+        const reached = [...levels.keys()].filter((n) => levels.get(n) || (Array.isArray(stored) && stored.includes(n)));
+        if (JSON.stringify(reached) !== JSON.stringify(stored)) settings.write('levelsReached', reached);
     }
 
     // ---- Entries into the game -------------------------------------------

@@ -274,4 +274,22 @@ describe('the page', () => {
         await other.close();
         await page.close();
     });
+    it('keeps the levels reached between visits and offers them again', async () => {
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(() => localStorage.setItem('brisko.levelsReached', '[3, 99, "x"]'));
+        await page.goto(`${server.url}?zoom=1`);
+        await page.waitForSelector('body[data-state="title"]');
+        const offered = await page.evaluate(() =>
+            Object.fromEntries(window.brisko.page.entries.filter((e) => /^mnuLevel\(/.test(e.name)).map((e) => [e.name, e.enabled])),
+        );
+        assert.equal(offered['mnuLevel(3)'], true, 'a level reached before is offered');
+        assert.equal(offered['mnuLevel(4)'], false, 'one never reached is not');
+        assert.equal(
+            await page.evaluate(() => document.querySelector('#menubar li[data-name="mnuLevel(3)"]').classList.contains('disabled')),
+            false,
+        );
+        const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('brisko.levelsReached')));
+        assert.ok(kept.includes(3) && !kept.includes(99) && !kept.includes('x'), `kept: ${JSON.stringify(kept)}`);
+        await page.close();
+    });
 });
