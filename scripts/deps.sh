@@ -49,3 +49,14 @@ brisko_web_env() {
     fi
     export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 }
+
+# The browser tests: Debian's Chromium, driven by puppeteer-core from npm
+# (no browser download: it drives /usr/bin/chromium). npm comes with some
+# builds of nodejs and as a package of its own with Debian's.
+BRISKO_BROWSER_PACKAGES=(chromium nodejs fonts-liberation2)
+
+brisko_install_browser() {
+    local extra=()
+    command -v npm >/dev/null 2>&1 || extra+=(npm)
+    brisko_install_missing "${BRISKO_BROWSER_PACKAGES[@]}" "${extra[@]}"
+}

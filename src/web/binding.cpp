@@ -321,6 +321,17 @@ class Game {
     }
     bool quit() const { return quit_(); }
 
+    // A level reached in an earlier visit, offered again by Jump to Level as
+    // the desktop keeps progress: before any input, only a level the menu
+    // has and does not offer yet. True when it is offered now.
+    bool offerLevel(int n) {
+        if (quit_() || n < game_->mnuLevel.first() || n > game_->mnuLevel.last()) return false;
+        forms::MenuItem& item = game_->mnuLevel[n];
+        if (item.Enabled()) return false;
+        item.setEnabled(true);
+        return true;
+    }
+
   private:
     bool quit_() const { return host_.quitAsked(); }
     forms::SceneObject* clickable(int i) const {
@@ -449,7 +460,8 @@ EMSCRIPTEN_BINDINGS(brisko) {
         .function("plan", &Game::plan)
         .function("setRunning", &Game::setRunning)
         .function("setMenuOpen", &Game::setMenuOpen)
-        .function("quit", &Game::quit);
+        .function("quit", &Game::quit)
+        .function("offerLevel", &Game::offerLevel);
     emscripten::function("runScript", &brisko::web::RunScript);
     emscripten::function("movementTickBench", &brisko::web::MovementTickBench);
 }
