@@ -58,6 +58,19 @@ struct Started : ::testing::Test {
     void Do(const std::function<void()>& call) { ASSERT_TRUE(w.callGame(call)); }
 };
 
+// The window's real-time timer wakes as planned until the wall clock `wall`
+// (which the window reads through its wall-clock source) reads `t`.
+inline void WakeUntil(GameWindow& w, qint64& wall, qint64 t) {
+    // The plan is in wall time on the game clock's scale; `wall` is the
+    // monotonic clock, which runs on while a menu stops the game.
+    for (qint64 at = 0;
+         w.plannedWake() >= 0 && (at = wall + std::max<qint64>(w.plannedWake() - w.wallTime(), 0)) <= t;) {
+        wall = at;
+        w.wake();
+    }
+    wall = t;
+}
+
 // A window started as the program starts it, whose real-time timer the test
 // plays by hand on a wall clock it sets.
 struct HandClockWindow : ::testing::Test {
@@ -68,17 +81,7 @@ struct HandClockWindow : ::testing::Test {
         w.setWallClockSource([this] { return wall; });
         w.start();
     }
-    // The real-time timer wakes as planned until the wall clock reads `t`.
-    void Until(qint64 t) {
-        // The plan is in wall time on the game clock's scale; `wall` is the
-        // monotonic clock, which runs on while a menu stops the game.
-        for (qint64 at = 0;
-             w.plannedWake() >= 0 && (at = wall + std::max<qint64>(w.plannedWake() - w.wallTime(), 0)) <= t;) {
-            wall = at;
-            w.wake();
-        }
-        wall = t;
-    }
+    void Until(qint64 t) { WakeUntil(w, wall, t); }
 };
 
 }  // namespace brisko::desktop::testing

@@ -222,14 +222,7 @@ struct PadGame {
             key(c);
         };
     }
-    void Until(qint64 t) {
-        for (qint64 at = 0;
-             w.plannedWake() >= 0 && (at = wall + std::max<qint64>(w.plannedWake() - w.wallTime(), 0)) <= t;) {
-            wall = at;
-            w.wake();
-        }
-        wall = t;
-    }
+    void Until(qint64 t) { brisko::desktop::testing::WakeUntil(w, wall, t); }
     void ToLevel1() {
         ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));  // the introduction
         ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));  // level 1

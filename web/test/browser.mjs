@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { clickNext, launch, openGame, play, readReplay, root, serve, chooseMenu } from './harness.mjs';
+import { chooseMenu, clickNext, launch, levelOneMoment, openGame, play, readReplay, root, serve } from './harness.mjs';
 
 let server;
 let browser;
@@ -166,11 +166,7 @@ describe('the page', () => {
 
         // The moves the screenshot tool makes before it takes level1.png.
         const page = await openGame(browser, server.url);
-        const wait = (ms) => ({ op: 'wait', ms });
-        const key = (code) => ({ op: 'key', code });
-        const walk = [];
-        for (let i = 0; i < 6; ++i) walk.push(key(52), wait(60));
-        await play(page, [wait(200), { op: 'next' }, { op: 'next' }, wait(1500), ...walk, key(48), wait(300), key(32), wait(100)]);
+        await play(page, levelOneMoment());
         await page.evaluate(() => window.brisko.painted());
         const canvas = await page.$('#scene');
         const shot = (await canvas.screenshot({ type: 'png' })).toString('base64');

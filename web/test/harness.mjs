@@ -169,6 +169,16 @@ export function readReplay(path) {
     return parseReplay(readFileSync(path, 'utf8'));
 }
 
+// Into level 1 and a moment of play there, as the desktop's screenshot tool
+// plays before it takes level1.png: six steps left, a jump, an acorn.
+export function levelOneMoment() {
+    const wait = (ms) => ({ op: 'wait', ms });
+    const key = (code) => ({ op: 'key', code });
+    const walk = [];
+    for (let i = 0; i < 6; ++i) walk.push(key(52), wait(60));
+    return [wait(200), { op: 'next' }, { op: 'next' }, wait(1500), ...walk, key(48), wait(300), key(32), wait(100)];
+}
+
 // Plays steps through the page: keys as key presses, NEXT as a mouse click,
 // menu items clicked in the HTML menus, waits as clock advances.
 export async function play(page, steps) {

@@ -1,18 +1,14 @@
 // The README's picture of the game in the browser (after scripts/web --site-only):
 //   node web/test/screenshot.mjs docs/browser.png
 // Level 1 a moment into play, the page as a player sees it, menu bar included.
-import { launch, openGame, play, serve } from './harness.mjs';
+import { launch, levelOneMoment, openGame, play, serve } from './harness.mjs';
 
 const out = process.argv[2] ?? 'browser.png';
 const server = await serve();
 const browser = await launch();
 try {
     const page = await openGame(browser, server.url);
-    const wait = (ms) => ({ op: 'wait', ms });
-    const key = (code) => ({ op: 'key', code });
-    const walk = [];
-    for (let i = 0; i < 6; ++i) walk.push(key(52), wait(60));
-    await play(page, [wait(200), { op: 'next' }, { op: 'next' }, wait(1500), ...walk, key(48), wait(300), key(32), wait(100)]);
+    await play(page, levelOneMoment());
     await page.evaluate(() => window.brisko.painted());
     const window_ = await page.$('#window');
     await window_.screenshot({ path: out });
