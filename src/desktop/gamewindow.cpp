@@ -73,6 +73,9 @@ GameWindow::GameWindow(QWidget* parent)
     // player cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     SetWindowSize(9000, 8700);
+    // The title card decodes on the other core while the fonts load for the
+    // menu bar (the first thing that measures text).
+    view_->prefetchShownPictures();
     view_->setZoom(initialZoom());
 
     timer_.setSingleShot(true);

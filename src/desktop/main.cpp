@@ -4,12 +4,16 @@
 //   brisko --record FILE    records it in FILE as well
 //   brisko [--speed N] FILE.bsk   plays a recorded game again, to watch
 //                           (--close-at-end: no box at the end, for tests)
+#include <dlfcn.h>
+#include <malloc.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QStringList>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "desktop/gamewindow.h"
 #include "desktop/recorder.h"
@@ -24,9 +28,25 @@ int Usage(std::ostream& out, int code) {
     return code;
 }
 
+// Fontconfig reads its configuration files the first time anything asks
+// for a font, which Qt does only once the window measures its menu bar.
+// Asking for it at once on the other core has it ready by then (fontconfig
+// is thread-safe: should Qt ask first, the work is merely done twice). It is
+// found in the already-loaded library, which Qt links on every platform
+// that uses it; elsewhere nothing happens.
+void WarmFontConfiguration() {
+    using FcInitFunction = int (*)();
+    if (auto init = reinterpret_cast<FcInitFunction>(dlsym(RTLD_DEFAULT, "FcInit"))) std::thread(init).detach();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One heap for every thread: the game allocates on one, and each
+    // helper thread (Qt's X and D-Bus readers, the start-up helpers below)
+    // would otherwise touch pages of an arena of its own.
+    mallopt(M_ARENA_MAX, 1);
+    WarmFontConfiguration();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(brisko::kAppName));
 

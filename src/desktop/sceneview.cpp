@@ -22,6 +22,25 @@ namespace {
 // screen at a time and is loaded only as far as it can be seen.
 constexpr qint64 kLargePictureBytes = 256 * 1024;
 
+QString BuiltInPath(const std::string& name) { return QStringLiteral(":/assets/") + QString::fromStdString(name); }
+
+bool IsLarge(QSize size) { return static_cast<qint64>(size.width()) * size.height() * 4 > kLargePictureBytes; }
+
+// What to decode of a built-in picture of `size` for the part `reach` of it
+// that can show: all of a small one; of a story picture, larger than the
+// window, only what can show, which keeps the title card's megabytes down.
+QRect PartToDecode(QSize size, const QRect& reach) {
+    const QRect whole(QPoint(0, 0), size);
+    const QRect part = reach & whole;
+    return IsLarge(size) && !part.isEmpty() ? part : whole;
+}
+
+QImage DecodeBuiltIn(const QString& path, const QRect& part) {
+    QImageReader reader(path);
+    if (part.topLeft() != QPoint(0, 0) || part.size() != reader.size()) reader.setClipRect(part);
+    return reader.read();
+}
+
 // Far beyond any window, yet small enough for QRect arithmetic.
 constexpr double kPixelLimit = 1'000'000;
 
@@ -168,7 +187,7 @@ void SceneView::dropUnusedPictures() {
     // Small pictures (costumes, acorns) stay; the story pictures go.
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         const QPixmap& pix = it->second.pixmap;
-        const bool large = static_cast<qint64>(pix.width()) * pix.height() * 4 > kLargePictureBytes;
+        const bool large = IsLarge(pix.size());
         const auto shows = [&](const SceneObject* o) { return o->Visible && o->picture == it->first; };
         const bool unused =
             large && it->first != background_ && std::none_of(backToFront_.begin(), backToFront_.end(), shows);
@@ -185,12 +204,31 @@ void SceneView::setPictureSource(PictureSource source) {
     builtIn_ = !source;
     source_ = source ? std::move(source) : PictureSource(BuiltInPicture);
     pictures_.clear();
+    prefetched_.clear();
     update();
 }
 
+void SceneView::prefetchShownPictures() {
+    if (!builtIn_) return;
+    for (const SceneObject* o : occluders_) {  // front to back
+        if (!o->Visible || o->picture.empty() || pictures_.count(o->picture) || prefetched_.count(o->picture)) continue;
+        const auto r = PixelRect(o->rect());
+        if (!r) continue;
+        const QString path = BuiltInPath(o->picture);
+        QImageReader header(path);
+        const QSize size = header.size();
+        if (!IsLarge(size)) continue;
+        const QRect part = PartToDecode(size, reachOf(*r));
+        prefetched_.emplace(o->picture,
+                            Prefetch{size, part, std::async(std::launch::async, DecodeBuiltIn, path, part)});
+        // A photograph (no transparency) over the whole drawing area hides
+        // everything behind it.
+        if (header.format() == "jpeg" && QRect(r->topLeft(), r->size().boundedTo(size)).contains(sceneRect())) break;
+    }
+}
+
 const SceneView::Loaded* SceneView::picture(const std::string& name, const QRect& shownAt) {
-    // The part of the picture inside the object and inside the drawing area.
-    const QRect reach = QRect(QPoint(0, 0), shownAt.size()) & sceneRect().translated(-shownAt.topLeft());
+    const QRect reach = reachOf(shownAt);
     auto it = pictures_.find(name);
     if (it != pictures_.end()) {
         const Loaded& l = it->second;
@@ -199,26 +237,32 @@ const SceneView::Loaded* SceneView::picture(const std::string& name, const QRect
         if (needed.isEmpty() || QRect(l.at, l.pixmap.size()).contains(needed)) return &l;
     }
     Loaded l;
+    QImage image;
     if (builtIn_) {
-        // A story picture is larger than the window; only what can show is
-        // decoded, which keeps the title card's megabytes down at start-up.
-        QImageReader reader(QStringLiteral(":/assets/") + QString::fromStdString(name));
-        l.size = reader.size();
-        const QRect part = reach & QRect(QPoint(0, 0), l.size);
-        const bool large = static_cast<qint64>(l.size.width()) * l.size.height() * 4 > kLargePictureBytes;
-        if (large && !part.isEmpty() && part.size() != l.size) {
-            reader.setClipRect(part);
-            l.at = part.topLeft();
+        const QString path = BuiltInPath(name);
+        QRect part;
+        if (auto pre = prefetched_.find(name); pre != prefetched_.end()) {
+            l.size = pre->second.size;
+            part = PartToDecode(l.size, reach);
+            if (pre->second.part.contains(part)) {
+                image = pre->second.image.get();
+                part = pre->second.part;
+            }
+            prefetched_.erase(pre);
         }
-        QImage image = reader.read();
-        // Handing the image over lets it be converted in place, without a
-        // second copy of a large picture.
-        if (!image.isNull()) l.pixmap = QPixmap::fromImage(std::move(image));
+        if (image.isNull()) {
+            l.size = QImageReader(path).size();
+            part = PartToDecode(l.size, reach);
+            image = DecodeBuiltIn(path, part);
+        }
+        l.at = part.topLeft();
     } else {
-        QImage image = source_(QString::fromStdString(name));
+        image = source_(QString::fromStdString(name));
         l.size = image.size();
-        if (!image.isNull()) l.pixmap = QPixmap::fromImage(std::move(image));
     }
+    // Handing the image over lets it be converted in place, without a
+    // second copy of a large picture.
+    if (!image.isNull()) l.pixmap = QPixmap::fromImage(std::move(image));
     it = pictures_.insert_or_assign(name, std::move(l)).first;
     return it->second.pixmap.isNull() ? nullptr : &it->second;
 }

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,11 @@ class SceneView : public QWidget {
     // Whether something opaque hides the whole drawing area (the title card,
     // a story picture): then nothing behind it can be seen to change.
     bool fullyCovered();
+
+    // Starts decoding, on another core, the large pictures the first paint
+    // will show (the title card), while the window builds its menus and
+    // fonts; the paint then finds them ready.
+    void prefetchShownPictures();
 
     // The button held down under the mouse, drawn pressed; or none.
     void setPressed(const forms::SceneObject* button);
@@ -115,6 +121,11 @@ class SceneView : public QWidget {
     void paintTextBox(QPainter& p, const forms::SceneObject& o, const QRect& r);
     void paintButton(QPainter& p, const forms::SceneObject& o, const QRect& r);
     void fitSize();
+    // The part of a picture shown at `shownAt` that lies inside the object
+    // and inside the drawing area.
+    QRect reachOf(const QRect& shownAt) const {
+        return QRect(QPoint(0, 0), shownAt.size()) & sceneRect().translated(-shownAt.topLeft());
+    }
     QRect sceneRect() const { return QRect(QPoint(0, 0), sceneSize_); }
 
     forms::Scene& scene_;
@@ -123,6 +134,13 @@ class SceneView : public QWidget {
     PictureSource source_;
     bool builtIn_ = true;  // source_ is BuiltInPicture
     std::map<std::string, Loaded> pictures_;
+    // Pictures being decoded ahead of their first paint.
+    struct Prefetch {
+        QSize size;  // of the whole picture
+        QRect part;  // what is being decoded
+        std::future<QImage> image;
+    };
+    std::map<std::string, Prefetch> prefetched_;
     // Shapes, sprites and picture panels, front to back: what can hide others.
     std::vector<const forms::SceneObject*> occluders_;
     const forms::SceneObject* lastCover_ = nullptr;
