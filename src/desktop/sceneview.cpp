@@ -22,7 +22,8 @@ namespace {
 // screen at a time and is loaded only as far as it can be seen.
 constexpr qint64 kLargePictureBytes = 256 * 1024;
 
-QString BuiltInPath(const std::string& name) { return QStringLiteral(":/assets/") + QString::fromStdString(name); }
+// Where the pictures built into the program are.
+QString BuiltInPath(const QString& name) { return QStringLiteral(":/assets/") + name; }
 
 bool IsLarge(QSize size) { return static_cast<qint64>(size.width()) * size.height() * 4 > kLargePictureBytes; }
 
@@ -77,7 +78,7 @@ std::optional<QRect> PixelRect(const forms::Rect& t) {
 
 QImage BuiltInPicture(const QString& name) {
     if (name.isEmpty()) return {};
-    return QImage(QStringLiteral(":/assets/") + name);
+    return QImage(BuiltInPath(name));
 }
 
 SceneView::SceneView(forms::Scene& scene, QWidget* parent)
@@ -214,7 +215,7 @@ void SceneView::prefetchShownPictures() {
         if (!o->Visible || o->picture.empty() || pictures_.count(o->picture) || prefetched_.count(o->picture)) continue;
         const auto r = PixelRect(o->rect());
         if (!r) continue;
-        const QString path = BuiltInPath(o->picture);
+        const QString path = BuiltInPath(QString::fromStdString(o->picture));
         QImageReader header(path);
         const QSize size = header.size();
         if (!IsLarge(size)) continue;
@@ -239,7 +240,7 @@ const SceneView::Loaded* SceneView::picture(const std::string& name, const QRect
     Loaded l;
     QImage image;
     if (builtIn_) {
-        const QString path = BuiltInPath(name);
+        const QString path = BuiltInPath(QString::fromStdString(name));
         QRect part;
         if (auto pre = prefetched_.find(name); pre != prefetched_.end()) {
             l.size = pre->second.size;

@@ -51,6 +51,16 @@ std::string ReadAll(const QString& path) {
     return ::testing::AssertionSuccess();
 }
 
+// Gives the window a recorder writing `file`; the recorder, the window's from
+// then on, or nothing when the file cannot be made.
+Recorder* RecordInto(GameWindow& w, const QString& file) {
+    auto recorder = std::make_unique<Recorder>(w.game());
+    if (!recorder->addFile(file.toStdString())) return nullptr;
+    Recorder* r = recorder.get();
+    w.setRecorder(std::move(recorder));
+    return r;
+}
+
 // A window whose wall clock is the test's: time passes in uneven steps, and
 // the test wakes the window when its timer would, or late.
 class Played : public ::testing::Test {
@@ -58,9 +68,7 @@ class Played : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         file = dir.filePath("game.bsk");
-        auto recorder = std::make_unique<Recorder>(w.game());
-        ASSERT_TRUE(recorder->addFile(file.toStdString()));
-        w.setRecorder(std::move(recorder));
+        ASSERT_TRUE(RecordInto(w, file));
         w.setWallClockSource([this] { return wall; });
         w.start();
         w.show();
@@ -190,9 +198,7 @@ TEST(RecordedGames, StartWithTheLevelsReachedInEarlierRuns) {
         earlier.settings().addLevelsReached({3, 5});
     }
     GameWindow w;
-    auto recorder = std::make_unique<Recorder>(w.game());
-    ASSERT_TRUE(recorder->addFile(file.toStdString()));
-    w.setRecorder(std::move(recorder));
+    ASSERT_TRUE(RecordInto(w, file));
     w.setWallClockRunning(false);
     w.start();
     w.keepProgress();
@@ -228,8 +234,9 @@ TEST(RecordedGames, AreKeptInTheDataFolderByDateAndTheLastTwentyStay) {
     // player's files stay.
     for (int i = 0; i < 23; ++i)
         QFile(Recorder::newFileName(folder, at.addSecs(-600 * (i + 1)))).open(QIODevice::WriteOnly);
-    const QStringList players = {"my best run.bsk", "2020-01-01_00-00-0x.bsk", "2020-01-01_00-00-00-.bsk",
-                                 "2020-01-01_00-00-00-2a.bsk", "2020-01-01 00-00-00.bsk", "2020-01-01_00-00-00.txt"};
+    const QStringList players = {"my best run.bsk",          "2020-01-01_00-00-0x.bsk",
+                                 "2020-01-01_00-00-00-.bsk", "2020-01-01_00-00-00-2a.bsk",
+                                 "2020-01-01 00-00-00.bsk",  "2020-01-01_00-00-00.txt"};
     for (const QString& n : players) QFile(folder + "/" + n).open(QIODevice::WriteOnly);
     Recorder::prune(folder, Recorder::kKept);
     const QStringList left = QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -247,10 +254,9 @@ TEST(RecordedGames, AKeyGoesWhereTheWindowSentIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     GameWindow w;
-    auto recorder = std::make_unique<Recorder>(w.game());
-    ASSERT_TRUE(recorder->addFile(dir.filePath("keys.bsk").toStdString()));
+    Recorder* recorder = RecordInto(w, dir.filePath("keys.bsk"));
+    ASSERT_TRUE(recorder);
     Recorder& r = *recorder;
-    w.setRecorder(std::move(recorder));
     w.setWallClockRunning(false);
     w.start();  // the title card: NEXT has the focus
     using K = brisko::desktop::PlayerInput::Kind;
@@ -274,9 +280,7 @@ TEST(RecordedGames, AKilledGameLeavesAReplayUpToItsLastCheck) {
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath("killed.bsk");
     GameWindow w;
-    auto recorder = std::make_unique<Recorder>(w.game());
-    ASSERT_TRUE(recorder->addFile(file.toStdString()));
-    w.setRecorder(std::move(recorder));
+    ASSERT_TRUE(RecordInto(w, file));
     w.setWallClockRunning(false);
     w.start();
     // Inputs since the check at start-up, far more than a file's buffer holds.
