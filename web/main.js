@@ -2,7 +2,7 @@
 // on a canvas, the menus in HTML, the help boxes as modal dialogs, the keys
 // mapped as on the desktop and the clock moved on by wall time. When the clock
 // moves and what a held key types are the desktop window's own rules
-// (desktop/clockpolicy.h, desktop/heldkeys.h), built into the module: the page
+// (shell/clockpolicy.h, shell/heldkeys.h), built into the module: the page
 // turns browser events into their inputs.
 //
 // Nothing runs while nothing can change: the page wakes with a timeout at the

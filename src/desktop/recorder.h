@@ -29,25 +29,16 @@
 #include <vector>
 
 #include "game/frmBrisko.h"
+#include "shell/session.h"
 
 namespace brisko::desktop {
 
-// One thing the player did that reached the game.
-struct PlayerInput {
-    enum class Kind { Key, Next, Menu };
-    Kind kind = Kind::Key;
-    std::int16_t code = 0;  // Key: the character as the game receives it
-    std::string menu;       // Menu: the item's name, "mnuLevel(3)"
-    // Key: where the window sent it, decided before the ticks it waited for
-    // (forms::Scene::routeKey): the object, and whether it is pressed.
-    const forms::SceneObject* target = nullptr;
-    bool press = false;
-};
+using PlayerInput = shell::PlayerInput;
 
-class Recorder {
+class Recorder : public shell::SessionWatcher {
   public:
     explicit Recorder(const brisko::frmBrisko& game);
-    ~Recorder();
+    ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
@@ -59,16 +50,16 @@ class Recorder {
 
     // The game clock is about to move to `to`: every tick on time
     // (`catchUp` false), or each late timer once (forms::Clock::catchUpTo).
-    void clockMoves(bool catchUp, std::int64_t to);
+    void clockMoves(bool catchUp, std::int64_t to) override;
     // An input reaches the game now. A key goes where the window sent it:
     // when the ticks before it moved the focus, so that a script's `key`
     // would go elsewhere, it is written as the call of its handler.
-    void input(const PlayerInput& in);
+    void input(const PlayerInput& in) override;
     // A level reached in an earlier run is offered in Jump to Level from the
     // start (the menu item `name`, "mnuLevel(3)", enabled).
-    void levelOffered(const std::string& name);
+    void levelOffered(const std::string& name) override;
     // An entry into the game is over: checks after a change of level or lives.
-    void entered();
+    void entered() override;
     // The end of play: the time since the last input, the checks, a flush.
     // Nothing is written after it.
     void finish();

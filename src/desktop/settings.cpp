@@ -124,6 +124,21 @@ void Settings::setZoom(int zoom) {
 
 void Settings::setFullScreen(bool on) { change(fullScreen_, on); }
 
+bool Settings::flag(const std::string& name) const {
+    if (name == "sound") return sound_;
+    if (name == "smoothWalking") return smoothWalking_;
+    if (name == "pauseWhenAway") return pauseWhenAway_;
+    if (name == "fullScreen") return fullScreen_;
+    return false;
+}
+
+void Settings::setFlag(const std::string& name, bool on) {
+    if (name == "sound") setSound(on);
+    if (name == "smoothWalking") setSmoothWalking(on);
+    if (name == "pauseWhenAway") setPauseWhenAway(on);
+    if (name == "fullScreen") setFullScreen(on);
+}
+
 void Settings::addLevelsReached(const std::set<int>& levels) {
     const std::size_t before = levelsReached_.size();
     for (int n : levels)

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <set>
+#include <string>
 
 namespace brisko::desktop {
 
@@ -50,6 +51,10 @@ class Settings {
     const std::set<int>& levelsReached() const { return levelsReached_; }
     void addLevelsReached(const std::set<int>& levels);
     static constexpr int kFirstJump = 1, kLastJump = 11;
+
+    // A yes-or-no setting by its name ("sound"): what a menu's tick box shows.
+    bool flag(const std::string& name) const;
+    void setFlag(const std::string& name, bool on);
 
     const QString& file() const { return file_; }
     // The path of the user's settings file.

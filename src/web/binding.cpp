@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "desktop/clockpolicy.h"
-#include "desktop/heldkeys.h"
+#include "shell/clockpolicy.h"
+#include "shell/heldkeys.h"
 #include "game/frmBrisko.h"
 #include "game/state_dump.h"
 #include "game_setup.h"
@@ -228,7 +228,7 @@ class Game {
 
     // ---- The desktop window's rules, for a page that plays in wall time ----
     // The same clock policy and held keys the desktop window uses
-    // (desktop/clockpolicy.h, desktop/heldkeys.h); every input below first
+    // (shell/clockpolicy.h, shell/heldkeys.h); every input below first
     // brings the game clock up to wall time, as the window does.
 
     // Milliseconds from `wall()` (a function of the page) in place of the
@@ -370,8 +370,8 @@ class Game {
 
     PageHost host_;
     std::unique_ptr<frmBrisko> game_;
-    desktop::ClockPolicy policy_;
-    desktop::HeldKeys held_;
+    shell::ClockPolicy policy_;
+    shell::HeldKeys held_;
     std::unordered_map<const forms::SceneObject*, int> index_;
     forms::SceneObject* pressed_ = nullptr;
     int depth_ = 0;

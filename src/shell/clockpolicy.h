@@ -35,7 +35,7 @@
 
 #include "forms/forms.h"
 
-namespace brisko::desktop {
+namespace brisko::shell {
 
 class ClockPolicy {
   public:
@@ -132,4 +132,4 @@ class ClockPolicy {
     std::function<void()> before_;
 };
 
-}  // namespace brisko::desktop
+}  // namespace brisko::shell

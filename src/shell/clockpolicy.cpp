@@ -1,9 +1,9 @@
-#include "desktop/clockpolicy.h"
+#include "shell/clockpolicy.h"
 
 #include <algorithm>
 #include <chrono>
 
-namespace brisko::desktop {
+namespace brisko::shell {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::optional<ClockPolicy::Wake> ClockPolicy::plan(const std::function<bool()>& 
     return Wake{at, std::max<std::int64_t>(at - now, 0)};
 }
 
-}  // namespace brisko::desktop
+}  // namespace brisko::shell
