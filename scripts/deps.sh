@@ -8,9 +8,9 @@ BRISKO_PACKAGES=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmar
                  shared-mime-info libxml2-utils
                  xvfb xdotool x11-utils)
 
-# The browser build: Debian's emscripten, and node-acorn for its JavaScript
-# optimiser (found on NODE_PATH).
-BRISKO_WEB_PACKAGES=(emscripten node-acorn nodejs)
+# The browser build: Debian's emscripten, node-acorn for its JavaScript
+# optimiser (found on NODE_PATH), and brotli for the site's precompressed files.
+BRISKO_WEB_PACKAGES=(emscripten node-acorn nodejs brotli)
 
 brisko_install_missing() {
     local missing=() p

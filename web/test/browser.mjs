@@ -1,15 +1,17 @@
 // The game's page in headless Chromium: the title card, NEXT into play, a help
 // box, the whole game played through real key presses and clicks, the sprites
 // beside the desktop's own picture of the same moment, and a paused game that
-// sets no timer.
+// sets no timer; and the site's precompressed files, as assembled and as the
+// page gets them.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { extname, join, relative } from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
-import { chooseMenu, clickNext, launch, levelOneMoment, openGame, play, readReplay, root, serve } from './harness.mjs';
+import { chooseMenu, clickNext, launch, levelOneMoment, openGame, play, readReplay, root, serve, site } from './harness.mjs';
 
 let server;
 let browser;
@@ -287,5 +289,51 @@ describe('the page', () => {
         const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('brisko.levelsReached')));
         assert.ok(kept.includes(3) && !kept.includes(99) && !kept.includes('x'), `kept: ${JSON.stringify(kept)}`);
         await page.close();
+    });
+});
+
+describe('the site', () => {
+    const COMPRESSIBLE = ['.html', '.js', '.mjs', '.css', '.wasm', '.json', '.svg', '.webmanifest', '.bmp', '.wav'];
+    const files = (dir) => readdirSync(dir).flatMap((n) => (statSync(join(dir, n)).isDirectory() ? files(join(dir, n)) : [join(dir, n)]));
+
+    it('has a smaller .gz and .br beside its compressible files, each the file itself when decompressed', () => {
+        const all = files(site);
+        const siblings = all.filter((f) => /\.(gz|br)$/.test(f));
+        for (const sibling of siblings) {
+            const name = relative(site, sibling);
+            const original = sibling.slice(0, -3);
+            assert.ok(all.includes(original), `${name} has its file`);
+            assert.ok(COMPRESSIBLE.includes(extname(original)), `${name} is of a compressible file`);
+            const packed = readFileSync(sibling);
+            const data = readFileSync(original);
+            assert.ok(packed.length < data.length, `${name} is smaller than its file`);
+            const unpacked = sibling.endsWith('.gz') ? gunzipSync(packed) : brotliDecompressSync(packed);
+            assert.ok(unpacked.equals(data), `${name} decompresses to its file`);
+        }
+        // The page's code and the core compress well: both copies are there.
+        for (const f of all.filter((f) => ['.html', '.js', '.mjs', '.css', '.wasm'].includes(extname(f))))
+            for (const suffix of ['.gz', '.br']) assert.ok(siblings.includes(f + suffix), `${relative(site, f)}${suffix} is made`);
+    });
+
+    it('is sent to the page compressed, and a reload revalidates without the bytes', async () => {
+        // A context of its own, with a cache the other tests have not filled.
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        const responses = new Map();
+        page.on('response', (r) => responses.set(new URL(r.url()).pathname, r));
+        await page.goto(`${server.url}?zoom=1`);
+        await page.waitForSelector('body[data-state="title"]');
+        const wasm = responses.get('/brisko.wasm');
+        assert.equal(wasm.status(), 200);
+        assert.equal(wasm.headers()['content-encoding'], 'br');
+        assert.equal(wasm.headers()['content-type'], 'application/wasm');
+        assert.equal(responses.get('/main.js').headers()['content-encoding'], 'br');
+        assert.equal(responses.get('/pictures/pictitle.jpg').headers()['content-encoding'], undefined);
+
+        responses.clear();
+        await page.reload();
+        await page.waitForSelector('body[data-state="title"]');
+        for (const path of ['/', '/brisko.wasm', '/main.js']) assert.equal(responses.get(path)?.status(), 304, `${path} revalidated`);
+        await context.close();
     });
 });

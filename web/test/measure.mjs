@@ -1,18 +1,21 @@
 // Figures of the game in the browser, printed as a small table:
 //   node web/test/measure.mjs            (after scripts/web --site-only)
-// - what the page downloads, by kind, raw and gzip-compressed;
+// - what the page downloads, by kind: the files' own sizes, and the bytes the
+//   server sends for them to Chromium (which takes br and gzip) and to a
+//   browser that takes gzip only, each file fetched over HTTP;
 // - page opened to title card drawn, beside a blank page with one canvas,
-//   in the same browser run (median of 7 loads each);
+//   in the same browser run (median of 7 loads each), and again on a slow
+//   line (1.6 Mbit/s down, 150 ms latency; median of 5 loads each);
 // - a movement tick in WebAssembly (the binding's movementTickBench, median
 //   of 5 runs of 20000 ticks), beside the
 //   native figure when build/bench/brisko-bench-core is built;
 // - CPU time of the tab over 10 s on the title card and paused, beside the
 //   blank page (page.metrics() TaskDuration).
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { extname, join, relative, sep } from 'node:path';
 
 import { clickNext, launch, root, serve, site } from './harness.mjs';
 
@@ -35,24 +38,40 @@ function kind(file) {
     return null;
 }
 
-function sizes() {
+// The Accept-Encoding Chromium sends, and a browser's that takes gzip only.
+const CHROMIUM = 'gzip, deflate, br, zstd';
+const GZIP_ONLY = 'gzip, deflate';
+
+// The bytes of the body the server sends for a file, as the browser asks for it.
+function sent(url, acceptEncoding) {
+    return new Promise((ok, fail) => {
+        http.get(url, { headers: { 'Accept-Encoding': acceptEncoding } }, (res) => {
+            let n = 0;
+            res.on('data', (d) => (n += d.length));
+            res.on('end', () => (res.statusCode === 200 ? ok(n) : fail(new Error(`${url}: ${res.statusCode}`))));
+        }).on('error', fail);
+    });
+}
+
+async function sizes(url) {
     const totals = new Map();
+    const files = [];
     const walk = (dir) => {
         for (const name of readdirSync(dir)) {
             const path = join(dir, name);
             if (statSync(path).isDirectory()) walk(path);
-            else {
-                const k = kind(name);
-                if (!k) continue;
-                const data = readFileSync(path);
-                const t = totals.get(k) ?? { raw: 0, gzip: 0 };
-                t.raw += data.length;
-                t.gzip += gzipSync(data, { level: 9 }).length;
-                totals.set(k, t);
-            }
+            else if (kind(name)) files.push(path);
         }
     };
     walk(site);
+    for (const path of files) {
+        const address = url + relative(site, path).split(sep).map(encodeURIComponent).join('/');
+        const t = totals.get(kind(path)) ?? { raw: 0, chromium: 0, gzip: 0 };
+        t.raw += statSync(path).size;
+        t.chromium += await sent(address, CHROMIUM);
+        t.gzip += await sent(address, GZIP_ONLY);
+        totals.set(kind(path), t);
+    }
     return totals;
 }
 
@@ -60,15 +79,17 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 
 // Milliseconds from opening a page to its first picture drawn, median of
-// `runs` loads of each page, the two taking turns.
-async function timesToTitle(browser, urls, runs = 7) {
+// `runs` loads of each page, the two taking turns; on a line of the given
+// speed when `line` is set.
+async function timesToTitle(browser, urls, runs = 7, line = null) {
     const times = urls.map(() => []);
     for (let i = 0; i < runs; ++i)
         for (const [k, url] of urls.entries()) {
             const page = await browser.newPage();
             await page.setCacheEnabled(false);
-            await page.goto(url);
-            await page.waitForSelector('body[data-state="title"]', { timeout: 20000 });
+            if (line) await page.emulateNetworkConditions(line);
+            await page.goto(url, { timeout: 60000 });
+            await page.waitForSelector('body[data-state="title"]', { timeout: 60000 });
             times[k].push(
                 await page.evaluate(() => {
                     const m = performance.getEntriesByType('mark').find((x) => x.name === 'brisko-title' || x.name === 'drawn');
@@ -88,17 +109,6 @@ async function cpuOver(page, ms) {
 }
 
 async function main() {
-    console.log('# What the page downloads (build-web/site)');
-    let raw = 0;
-    let gz = 0;
-    for (const [k, t] of sizes()) {
-        console.log(`${k.padEnd(14)} ${kb(t.raw).padStart(10)} raw ${kb(t.gzip).padStart(10)} gzip`);
-        if (k.startsWith('sounds')) continue;
-        raw += t.raw;
-        gz += t.gzip;
-    }
-    console.log(`${'total, sounds apart'.padEnd(14)} ${kb(raw).padStart(10)} raw ${kb(gz).padStart(10)} gzip`);
-
     const server = await serve();
     // The blank page from a server of its own, as the game's is served.
     const blankDir = mkdtempSync(join(tmpdir(), 'brisko-blank-'));
@@ -106,10 +116,25 @@ async function main() {
     const blankServer = await serve(blankDir);
     const browser = await launch();
     try {
+        console.log('# What the page downloads (build-web/site): the files, and the bytes sent for them');
+        const row = (k, t) =>
+            console.log(`${k.padEnd(14)} ${kb(t.raw).padStart(10)} files ${kb(t.chromium).padStart(10)} to Chromium (br) ${kb(t.gzip).padStart(10)} gzip only`);
+        const all = { raw: 0, chromium: 0, gzip: 0 };
+        for (const [k, t] of await sizes(server.url)) {
+            row(k, t);
+            if (k.startsWith('sounds')) continue;
+            for (const x of Object.keys(all)) all[x] += t[x];
+        }
+        row('total, sounds apart', all);
+
         const blankUrl = blankServer.url;
         console.log('# Page opened to title card drawn (median of 7 loads each, taking turns, cache off)');
         const [blank, game] = await timesToTitle(browser, [blankUrl, server.url]);
         console.log(`blank page with one canvas ${blank.toFixed(0)} ms; the game ${game.toFixed(0)} ms (${(game / blank).toFixed(2)}x)`);
+        console.log('# The same on a slow line: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency (median of 5 loads each)');
+        const line = { download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 };
+        const [slowBlank, slowGame] = await timesToTitle(browser, [blankUrl, server.url], 5, line);
+        console.log(`blank page with one canvas ${slowBlank.toFixed(0)} ms; the game ${slowGame.toFixed(0)} ms (${(slowGame / slowBlank).toFixed(2)}x)`);
 
         console.log('# A movement tick on level 12');
         const page = await browser.newPage();
