@@ -263,6 +263,26 @@ TEST(ScriptFile, IsReadWholeAndAMissingOneIsOneFailure) {
     EXPECT_EQ(missing.str(), "error: " + path + ": no such file\n");
 }
 
+// A long run shows boxes without end: the host keeps the last few and a
+// count, and `expect msgbox` looks at the last.
+TEST(ScriptRun, TheHostKeepsTheLastBoxesAndCountsThemAll) {
+    forms::HeadlessHost host;
+    for (int i = 0; i < 40; ++i) host.MsgBox("box " + std::to_string(i), "text");
+    EXPECT_EQ(host.boxCount, 40);
+    ASSERT_EQ(host.boxes.size(), forms::kBoxesKept);
+    EXPECT_EQ(host.boxes.front().first, "box " + std::to_string(40 - forms::kBoxesKept));
+    EXPECT_EQ(host.boxes.back().first, "box 39");
+
+    std::string script;
+    for (int i = 0; i < 30; ++i) script += "menu mnuKeys\n";
+    script += "menu mnuCredits\nexpect msgbox \"Credits\" \"nothing\"\n";
+    const Outcome r = RunScript(script);
+    EXPECT_EQ(r.result.failed, 1);
+    EXPECT_NE(r.output.find("t.bsk:32: expected msgbox \"Credits\" \"nothing\", got \"Credits\" \""),
+              std::string::npos)
+        << r.output;
+}
+
 TEST(ScriptRun, FunctionsPrintTheirResult) {
     Outcome r = RunScript("call acornready 0\n");
     EXPECT_EQ(r.result.failed, 0) << r.output;

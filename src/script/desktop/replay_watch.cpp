@@ -132,7 +132,7 @@ std::string StoppedVerdict(int line, std::int64_t gameMs, int failed, int firstF
     else
         std::snprintf(time, sizeof time, "%lld:%02lld", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
     std::string v = "stopped at line " + std::to_string(line) + ", " + time + " into the game";
-    if (failed == 0) return v + "; every check up to there held";
+    if (failed == 0) return v + "; no check had failed by then";
     return v + "; the replay had parted from the game at line " + std::to_string(firstFailureLine) + ": " +
            firstFailure;
 }
