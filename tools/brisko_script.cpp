@@ -37,11 +37,15 @@ int Usage(std::ostream& out, int code) {
 
 // The reason a file cannot be played, or nothing.
 std::optional<std::string> Refusal(const std::string& path) {
-    const brisko::script::ScriptText s = brisko::script::ReadScriptText(path);
-    if (!s.error.empty()) return s.error;
-    if (!brisko::script::DeclaresReplay(s.text)) return std::nullopt;
-    const auto replay = brisko::script::ReadReplay(path);
-    if (!replay.error.empty()) return replay.error;
+    bool replay = false;
+    {
+        const brisko::script::ScriptText s = brisko::script::ReadScriptText(path);
+        if (!s.error.empty()) return s.error;
+        replay = brisko::script::DeclaresReplay(s.text);
+    }
+    if (!replay) return std::nullopt;
+    const auto checked = brisko::script::ReadReplay(path);
+    if (!checked.error.empty()) return checked.error;
     return std::nullopt;
 }
 

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 #include "game/state_dump.h"
@@ -54,7 +57,74 @@ constexpr std::size_t kEndingBytes = 4096;
 
 }  // namespace
 
-Recorder::Recorder(const brisko::frmBrisko& game, Writer writer) : game_(game), writer_(std::move(writer)) {
+// Each check hands the whole text so far to the writing thread, which
+// writes it to every file; a text not yet written when a newer one comes is
+// never written (the newer holds it all).
+struct Recorder::Disk {
+    explicit Disk(Writer w) : writer(std::move(w)) {}
+    ~Disk() { stop(); }
+
+    void post(std::shared_ptr<const std::string> t) {
+        {
+            std::lock_guard lock(m);
+            text = std::move(t);
+            ++posted;
+        }
+        if (!thread.joinable()) thread = std::thread([this] { run(); });
+        wake.notify_one();
+    }
+    void wait() {
+        std::unique_lock lock(m);
+        done.wait(lock, [this] { return written == posted; });
+    }
+    void stop() {
+        {
+            std::lock_guard lock(m);
+            stopping = true;
+        }
+        wake.notify_one();
+        if (thread.joinable()) thread.join();
+    }
+    void run() {
+        std::unique_lock lock(m);
+        for (;;) {
+            wake.wait(lock, [this] { return written != posted || stopping; });
+            if (written == posted) return;  // stopping, with everything written
+            const std::uint64_t now = posted;
+            const std::shared_ptr<const std::string> t = text;
+            std::vector<std::string> paths;
+            for (const Out& o : outs)
+                if (!o.failed) paths.push_back(o.path);
+            lock.unlock();
+            std::vector<std::pair<std::string, std::string>> failures;
+            for (const std::string& p : paths)
+                if (const shell::WriteResult w = writer(p, *t, true); !w.ok) failures.emplace_back(p, w.error);
+            lock.lock();
+            for (const auto& [p, error] : failures) {
+                // A full or vanished disk: said once, and play goes on
+                // unrecorded in that file.
+                for (Out& o : outs)
+                    if (o.path == p) o.failed = true;
+                std::cerr << "brisko: cannot write the recorded game " << shell::FileName(p) << ": " << error
+                          << " (the game goes on; the file keeps the game up to its last check)\n";
+            }
+            written = now;
+            done.notify_all();
+        }
+    }
+
+    Writer writer;
+    std::mutex m;
+    std::condition_variable wake, done;
+    std::vector<Out> outs;
+    std::shared_ptr<const std::string> text;
+    std::uint64_t posted = 0, written = 0;
+    bool stopping = false;
+    std::thread thread;
+};
+
+Recorder::Recorder(const brisko::frmBrisko& game, Writer writer)
+    : game_(game), writer_(writer), disk_(std::make_unique<Disk>(std::move(writer))) {
     text_ = "format " + std::string(script::kReplayFormat) + " " + std::to_string(script::kReplayVersion) + "\n" +
             "# a game of Brisko, recorded as it was played: brisko FILE.bsk plays it again\n";
 }
@@ -62,9 +132,12 @@ Recorder::Recorder(const brisko::frmBrisko& game, Writer writer) : game_(game), 
 Recorder::~Recorder() { finish(); }
 
 bool Recorder::addFile(const std::string& path, std::string* why) {
+    // Written at once, so that a place that takes no file is known now. What
+    // is recorded so far, the opening lines, has nothing yet to lose: the
+    // start does not wait for the disk to have it; every check does.
     std::string error = shell::CheckWritable(path);
     if (error.empty()) {
-        const shell::WriteResult w = writer_(path, text_);
+        const shell::WriteResult w = writer_(path, text_, false);
         if (!w.ok) error = w.error;
     }
     if (!error.empty() && why) {
@@ -76,13 +149,15 @@ bool Recorder::addFile(const std::string& path, std::string* why) {
                   << " (the game goes on)\n";
         return false;
     }
-    outs_.push_back(Out{path});
+    std::lock_guard lock(disk_->m);
+    disk_->outs.push_back(Out{path});
     return true;
 }
 
 std::vector<std::string> Recorder::files() const {
+    std::lock_guard lock(disk_->m);
     std::vector<std::string> v;
-    for (const auto& o : outs_) v.push_back(o.path);
+    for (const auto& o : disk_->outs) v.push_back(o.path);
     return v;
 }
 
@@ -104,17 +179,10 @@ bool Recorder::line(const std::string& text) {
 void Recorder::flush() {
     text_ += buffer_;
     buffer_.clear();
-    for (auto& o : outs_) {
-        if (o.failed) continue;
-        const shell::WriteResult w = writer_(o.path, text_);
-        if (!w.ok) {
-            // A full or vanished disk: say so once, and play on unrecorded.
-            o.failed = true;
-            std::cerr << "brisko: cannot write the recorded game " << shell::FileName(o.path) << ": " << w.error
-                      << " (the game goes on; the file keeps the game up to its last check)\n";
-        }
-    }
+    disk_->post(std::make_shared<const std::string>(text_));
 }
+
+void Recorder::sync() { disk_->wait(); }
 
 bool Recorder::writePending() {
     // One line waits at most an hour: a longer time takes several.
@@ -218,6 +286,7 @@ void Recorder::finish() {
     checks();
     flush();
     finished_ = true;
+    disk_->stop();
 }
 
 QString Recorder::folder() {

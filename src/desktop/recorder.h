@@ -13,7 +13,9 @@
 // anew, atomically (shell::WriteFile: a new file beside it, flushed, renamed
 // over it), so a program that is killed, or a disk that fills, leaves the
 // file as it was at its last check: a replay that plays up to there, never
-// half a line and never an empty file.
+// half a line and never an empty file. The writing is done on a thread of
+// its own, so that neither the start nor play waits for the disk; the end
+// waits for it.
 //
 // A recording keeps to the bounds of a script file (script/script.h): when
 // the next line would pass kLargestScriptBytes, or the game time
@@ -55,8 +57,9 @@ struct PlayerInput {
 
 class Recorder {
   public:
-    // How a file is written: shell::WriteFile, or a test's own.
-    using Writer = std::function<shell::WriteResult(const std::string& path, std::string_view text)>;
+    // How a file is written: shell::WriteFile, or a test's own (called on
+    // the recorder's writing thread but for the first write, in addFile).
+    using Writer = std::function<shell::WriteResult(const std::string& path, std::string_view text, bool durable)>;
 
     explicit Recorder(const brisko::frmBrisko& game, Writer writer = shell::WriteFile);
     ~Recorder();
@@ -84,9 +87,11 @@ class Recorder {
     void levelOffered(const std::string& name);
     // An entry into the game is over: checks after a change of level or lives.
     void entered();
-    // The end of play: the time since the last input, the checks, a flush.
-    // Nothing is written after it.
+    // The end of play: the time since the last input, the checks, and the
+    // file written; waits until it is on disk. Nothing is written after it.
     void finish();
+    // Waits until everything checked so far is on disk (or has failed).
+    void sync();
 
     // Where recorded games are kept: the user's data folder
     // ($XDG_DATA_HOME/brisko/replays, ~/.local/share/brisko/replays).
@@ -105,6 +110,8 @@ class Recorder {
         std::string path;
         bool failed = false;
     };
+    // The writing thread and what it shares with the game's.
+    struct Disk;
     // Adds a line, unless it would pass the bounds of a replay: then the
     // recording ends (false).
     bool line(const std::string& text);
@@ -116,7 +123,7 @@ class Recorder {
 
     const brisko::frmBrisko& game_;
     Writer writer_;
-    std::vector<Out> outs_;
+    std::unique_ptr<Disk> disk_;
     std::string text_;    // every line up to the last check: what the files hold
     std::string buffer_;  // lines since the last check
     std::int64_t pendingWait_ = 0;

@@ -143,7 +143,7 @@ std::string CheckWritable(const std::string& path) {
     return "";
 }
 
-WriteResult WriteFile(const std::string& path, std::string_view text) {
+WriteResult WriteFile(const std::string& path, std::string_view text, bool durable) {
     WriteResult r;
     if (std::string why = CheckWritable(path); !why.empty()) {
         r.error = why;
@@ -185,7 +185,7 @@ WriteResult WriteFile(const std::string& path, std::string_view text) {
         if (n == 0) return fail(ENOSPC);
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
+    if (durable && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
     const int closed = Close(fd);
     fd = -1;
     if (closed != 0) return fail(errno);

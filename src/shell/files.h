@@ -58,9 +58,11 @@ std::string CheckWritable(const std::string& path);
 
 // Writes `text` as the whole content of `path`, atomically: a new file in the
 // same folder (created exclusively, never through a link), written whole,
-// flushed, then renamed over `path`. Refuses as CheckWritable() does. On any
-// failure `path` is untouched and the new file is removed.
-WriteResult WriteFile(const std::string& path, std::string_view text);
+// flushed to the disk (fsync; `durable` false leaves that to the system, for
+// a file with nothing yet to lose), then renamed over `path`. Refuses as
+// CheckWritable() does. On any failure `path` is untouched and the new file
+// is removed.
+WriteResult WriteFile(const std::string& path, std::string_view text, bool durable = true);
 
 // Moves `path` (whatever it is: a file, a FIFO, a link) to `to`, replacing a
 // file or link of that name but never a folder. Never opens either.

@@ -342,6 +342,7 @@ TEST(RecordedGames, AKilledGameLeavesAReplayUpToItsLastCheck) {
         w.advanceTo(i * 10);
         w.menuAction("mnuKeys")->trigger();
     }
+    w.recorder()->sync();
     const std::string atStart = ReadAll(file);
     EXPECT_EQ(atStart.find("wait"), std::string::npos) << "lines since the last check are on disk:\n" << atStart;
     const auto replay = brisko::script::ReadReplay(file.toStdString());
@@ -446,6 +447,7 @@ TEST(RecordedGames, ADiskThatFillsLeavesTheGameUpToItsLastCheck) {
             ASSERT_TRUE(w.callGame([&w] { brisko::script::PressNext(w.game()); }, &next));
         }
         live(500);
+        w.recorder()->sync();
         const std::string now = ReadAll(file);
         if (now.size() > lastGood.size()) lastGood = now;
     }
