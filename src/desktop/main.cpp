@@ -83,8 +83,7 @@ void StartMessage(QtMsgType type, const QMessageLogContext&, const QString& mess
     // The first thing Qt had to say names the cause ("could not connect to
     // display :1"); its last word is a long paragraph about plugins.
     const std::string& why = gStartMessages.empty() ? m : gStartMessages.front();
-    std::cerr << "brisko: cannot open a window: " << brisko::shell::Excerpt(why.substr(0, why.find('\n')), 200)
-              << "\n";
+    std::cerr << "brisko: cannot open a window: " << brisko::shell::Excerpt(why.substr(0, why.find('\n')), 200) << "\n";
     std::_Exit(1);
 }
 

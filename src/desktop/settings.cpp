@@ -22,9 +22,8 @@ Settings::Settings() : Settings(UserFile()) {}
 
 Settings::Settings(QString file)
     : path_(std::move(file)),
-      file_(std::make_unique<shell::SettingsFile>(path_.toStdString(), [](const std::string& message) {
-          qWarning("%s", message.c_str());
-      })) {}
+      file_(std::make_unique<shell::SettingsFile>(
+          path_.toStdString(), [](const std::string& message) { qWarning("%s", message.c_str()); })) {}
 
 QString Settings::UserFile() {
     const std::string home = shell::ConfigHome();

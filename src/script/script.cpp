@@ -141,6 +141,7 @@ std::string QuoteText(const std::string& s) {
 }
 
 std::optional<std::string> Tokenize(const std::string& line, std::vector<Token>& out) {
+    const std::size_t before = out.size();
     std::size_t i = 0;
     const std::size_t n = line.size();
     while (i < n) {
@@ -176,8 +177,8 @@ std::optional<std::string> Tokenize(const std::string& line, std::vector<Token>&
         // A '#' that begins the line, or stands alone as a word, begins a
         // comment; otherwise it is part of a word (key #27, and key #-1,
         // which is no key).
-        if (c == '#' && (out.empty() || i + 1 == n || line[i + 1] == ' ' || line[i + 1] == '\t' ||
-                         line[i + 1] == '\r'))
+        if (c == '#' &&
+            (out.size() == before || i + 1 == n || line[i + 1] == ' ' || line[i + 1] == '\t' || line[i + 1] == '\r'))
             break;
         Token t;
         while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
@@ -257,8 +258,8 @@ ParsedLine ParseLine(const std::string& text, int line) {
         if (!argc(1)) return p;
         const bool ticks = w == "ticks";
         if (!Integer(tokens[1], 0, std::numeric_limits<std::int64_t>::max() / 100)) {
-            p.error = w + " needs a whole number of " + (ticks ? "ticks" : "milliseconds") + ", got " +
-                      Q(tokens[1].text);
+            p.error =
+                w + " needs a whole number of " + (ticks ? "ticks" : "milliseconds") + ", got " + Q(tokens[1].text);
             return p;
         }
         // Nobody plays an hour without touching a key: a longer time in one
@@ -673,8 +674,8 @@ void Runner::callProcedure(const Command& c) {
         }
         auto v = Integer(c.args[k], std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max());
         if (!v) {
-            error(c.line,
-                  "argument " + std::to_string(k + 1) + " of " + c.name + " must be a whole number, got " + Q(c.args[k].text));
+            error(c.line, "argument " + std::to_string(k + 1) + " of " + c.name + " must be a whole number, got " +
+                              Q(c.args[k].text));
             return;
         }
         ints.push_back(static_cast<i16>(*v));
@@ -746,8 +747,7 @@ void Runner::setOrExpect(const Command& c) {
             }
             auto v = Integer(c.args[0], std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max());
             if (!v) {
-                error(c.line,
-                      what + " holds a whole number from -32768 to 32767, not " + Q(c.args[0].text));
+                error(c.line, what + " holds a whole number from -32768 to 32767, not " + Q(c.args[0].text));
                 return;
             }
             if (c.op == Op::Set)

@@ -40,13 +40,26 @@ int Close(int fd) {
 void EscapeByte(unsigned char c, std::string& out) {
     static const char* hex = "0123456789abcdef";
     switch (c) {
-        case '\\': out += "\\\\"; return;
-        case '"': out += "\\\""; return;
-        case '\'': out += "\\'"; return;
-        case '\n': out += "\\n"; return;
-        case '\t': out += "\\t"; return;
-        case '\r': out += "\\r"; return;
-        default: break;
+        case '\\':
+            out += "\\\\";
+            return;
+        case '"':
+            out += "\\\"";
+            return;
+        case '\'':
+            out += "\\'";
+            return;
+        case '\n':
+            out += "\\n";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        default:
+            break;
     }
     if (c < 0x20 || c >= 0x7f) {
         out += "\\x";

@@ -33,8 +33,8 @@ enum class ReadStatus {
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     std::string text;
-    int error = 0;       // errno, for Unreadable (and the cause of Missing)
-    std::string kind;    // NotRegular: "a folder", "a FIFO", "a device", ...
+    int error = 0;     // errno, for Unreadable (and the cause of Missing)
+    std::string kind;  // NotRegular: "a folder", "a FIFO", "a device", ...
     bool ok() const { return status == ReadStatus::Ok; }
 };
 

@@ -36,17 +36,19 @@ enum class SettingType {
 struct SettingRow {
     std::string_view name;
     SettingType type;
-    int fallback;  // the default (Bool: 0 or 1); an Int's default outside lo..hi is "not chosen yet", left out of the file
+    // The default (a Bool's is 0 or 1). An Int's default outside lo..hi means
+    // "not chosen yet": it is left out of the file.
+    int fallback;
     int lo = 0, hi = 1;
 };
 
 inline constexpr SettingRow kSettingRows[] = {
-    {"sound", SettingType::Bool, 1},
-    {"smoothWalking", SettingType::Bool, 1},
-    {"pauseWhenAway", SettingType::Bool, 1},
-    {"zoom", SettingType::Int, 0, 1, 16},
-    {"fullScreen", SettingType::Bool, 0},
-    {"levelsReached", SettingType::Levels, 0, 1, 11},
+    {"sound", SettingType::Bool, 1},                   // View > Sound
+    {"smoothWalking", SettingType::Bool, 1},           // View > Smooth Walking
+    {"pauseWhenAway", SettingType::Bool, 1},           // View > Pause When Away
+    {"zoom", SettingType::Int, 0, 1, 16},              // the whole-number zoom, 0 until chosen
+    {"fullScreen", SettingType::Bool, 0},              // full screen at the last close
+    {"levelsReached", SettingType::Levels, 0, 1, 11},  // Jump to Level's entries
 };
 
 // The row of a setting by its name; nullptr for a name not in the table.
@@ -79,10 +81,10 @@ class SettingValues {
 };
 
 struct ParsedSettings {
-    SettingValues values;                // what was read, the defaults for the rest
-    std::vector<std::string> nonsense;   // settings whose value made no sense: their default stands
-    int badLine = 0;                     // the first line that is no part of a settings file, 0 when none
-    std::string badText;                 // that line, for a message (escaped)
+    SettingValues values;               // what was read, the defaults for the rest
+    std::vector<std::string> nonsense;  // settings whose value made no sense: their default stands
+    int badLine = 0;                    // the first line that is no part of a settings file, 0 when none
+    std::string badText;                // that line, for a message (escaped)
     // Lines of keys the game does not know, by section, to write back as they were.
     std::vector<std::pair<std::string, std::string>> others;
 };

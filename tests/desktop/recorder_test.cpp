@@ -491,8 +491,9 @@ TEST(RecordedGames, EndAtTheBoundsOfAReplay) {
         w.menuAction("mnuKeys")->trigger();
         r->finish();
         const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(err, "brisko: the game is recorded no further: a replay holds at most 12 hours of play (the game "
-                       "goes on)\n");
+        EXPECT_EQ(err,
+                  "brisko: the game is recorded no further: a replay holds at most 12 hours of play (the game "
+                  "goes on)\n");
         EXPECT_GE(w.game().clock.now(), kLongestPlayMs) << "the game went on";
         const std::string text = ReadAll(file);
         EXPECT_EQ(text.find("menu mnuKeys"), std::string::npos) << "nothing after the end";

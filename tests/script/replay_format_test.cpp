@@ -144,21 +144,30 @@ TEST(ReplayFormat, BadFilesAreRefusedWithOneMessage) {
         // The bounds of a script file.
         {"a line too long", head + "menu " + std::string(5000000, 'A') + "\n",
          "2: the line is longer than 1024 characters: \"menu AAAA"},
-        {"waits that come to years", head + [] {
-             std::string t;
-             for (int i = 0; i < 3000; ++i) t += "wait 3600000\n";
-             return t;
-         }(), "14: the waits and stalls come to more than 12 hours of play"},
-        {"stalls count too", head + "wait 3600000\n" + [] {
-             std::string t;
-             for (int i = 0; i < 12; ++i) t += "stall 3600000\n";
-             return t;
-         }(), "14: the waits and stalls come to more than 12 hours"},
-        {"twelve hours is not too long", head + [] {
-             std::string t;
-             for (int i = 0; i < 12; ++i) t += "wait 3600000\n";
-             return t;
-         }(), ""},
+        {"waits that come to years",
+         head +
+             [] {
+                 std::string t;
+                 for (int i = 0; i < 3000; ++i) t += "wait 3600000\n";
+                 return t;
+             }(),
+         "14: the waits and stalls come to more than 12 hours of play"},
+        {"stalls count too",
+         head + "wait 3600000\n" +
+             [] {
+                 std::string t;
+                 for (int i = 0; i < 12; ++i) t += "stall 3600000\n";
+                 return t;
+             }(),
+         "14: the waits and stalls come to more than 12 hours"},
+        {"twelve hours is not too long",
+         head +
+             [] {
+                 std::string t;
+                 for (int i = 0; i < 12; ++i) t += "wait 3600000\n";
+                 return t;
+             }(),
+         ""},
         {"a file too large", head + std::string(kLargestScriptBytes, '\n'), "is larger than the game reads (8 MB)"},
         {"escape codes", head + "teleport\x1b[2J\n", "2: unknown command 'teleport\\x1b[2J'"},
         {"escape codes in a quote", head + "\"\x1b]0;x\x07\"\n", "2: a line starts with a command"},

@@ -278,8 +278,7 @@ TEST(ScriptRun, TheHostKeepsTheLastBoxesAndCountsThemAll) {
     script += "menu mnuCredits\nexpect msgbox \"Credits\" \"nothing\"\n";
     const Outcome r = RunScript(script);
     EXPECT_EQ(r.result.failed, 1);
-    EXPECT_NE(r.output.find("t.bsk:32: expected msgbox \"Credits\" \"nothing\", got \"Credits\" \""),
-              std::string::npos)
+    EXPECT_NE(r.output.find("t.bsk:32: expected msgbox \"Credits\" \"nothing\", got \"Credits\" \""), std::string::npos)
         << r.output;
 }
 

@@ -210,7 +210,9 @@ TEST_F(Folder, AreMadeWithTheFoldersAboveThem) {
 }
 
 TEST(UserFolders, FollowTheXdgVariablesAndHome) {
-    const auto keep = [](const char* n) { return std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt; };
+    const auto keep = [](const char* n) {
+        return std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt;
+    };
     const auto home = keep("HOME"), config = keep("XDG_CONFIG_HOME"), data = keep("XDG_DATA_HOME");
     ::setenv("HOME", "/home/someone", 1);
     ::unsetenv("XDG_CONFIG_HOME");
@@ -242,7 +244,8 @@ TEST(Excerpts, AreEscapedAndShort) {
         {std::string(39, 'A'), std::string(39, 'A')},
         {std::string(40, 'A'), std::string(40, 'A')},
         {std::string(10'000'000, 'A'), std::string(40, 'A') + "..."},
-        {std::string(100, '\n'), [] {
+        {std::string(100, '\n'),
+         [] {
              std::string s;
              for (int i = 0; i < 20; ++i) s += "\\n";
              return s + "...";

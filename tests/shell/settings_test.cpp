@@ -53,7 +53,8 @@ TEST(SettingsText, IsReadAsTheGameAndQSettingsWroteIt) {
         {"one level", "[General]\nlevelsReached=7\n", V({}, {7}), {}, 0},
         {"no level", "[General]\nlevelsReached=\n", {}, {}, 0},
         {"QSettings' empty list", "[General]\nlevelsReached=@Invalid()\n", {}, {}, 0},
-        {"booleans in any case, with spaces and CRLF", "[General]\r\n sound = FALSE \r\nfullScreen=True\r\n",
+        {"booleans in any case, with spaces and CRLF",
+         "[General]\r\n sound = FALSE \r\nfullScreen=True\r\n",
          V({{"sound", 0}, {"fullScreen", 1}}),
          {},
          0},
@@ -66,14 +67,20 @@ TEST(SettingsText, IsReadAsTheGameAndQSettingsWroteIt) {
         {"zoom out of range", "[General]\nzoom=0\nsound=false\n", V({{"sound", 0}}), {"zoom"}, 0},
         {"zoom too large", "[General]\nzoom=17\n", {}, {"zoom"}, 0},
         {"zoom no number", "[General]\nzoom=-3\n", {}, {"zoom"}, 0},
-        {"a level out of range", "[General]\nlevelsReached=2,12\nsound=false\n", V({{"sound", 0}}), {"levelsReached"}, 0},
+        {"a level out of range",
+         "[General]\nlevelsReached=2,12\nsound=false\n",
+         V({{"sound", 0}}),
+         {"levelsReached"},
+         0},
         {"a level no number", "[General]\nlevelsReached=2,x\n", {}, {"levelsReached"}, 0},
-        {"nonsense everywhere", "[General]\nsmoothWalking=2\nzoom=big\nfullScreen=maybe\nlevelsReached=1e9\n",
+        {"nonsense everywhere",
+         "[General]\nsmoothWalking=2\nzoom=big\nfullScreen=maybe\nlevelsReached=1e9\n",
          {},
          {"smoothWalking", "zoom", "fullScreen", "levelsReached"},
          0},
         // What is no settings file: what can be read still stands.
-        {"garbage after the levels", "[General]\nlevelsReached=4,5\n\x01garbage without a value\nsound=false\n",
+        {"garbage after the levels",
+         "[General]\nlevelsReached=4,5\n\x01garbage without a value\nsound=false\n",
          V({{"sound", 0}}, {4, 5}),
          {},
          3},
@@ -245,19 +252,27 @@ TEST_F(SettingsOnDisk, WhatIsNoFileIsNeverWrittenThrough) {
          {"brisko: the settings cannot be written to " + path +
           ": is a symbolic link, and the game does not write through one (changes last until the game ends)"},
          false},
-        {"a link to a device", [&] { fs::create_symlink("/dev/zero", path); }, {},
+        {"a link to a device",
+         [&] { fs::create_symlink("/dev/zero", path); },
+         {},
          {"brisko: the settings in " + path + " cannot all be read (is a device, not a file); " + path +
           " is a symbolic link, which the game leaves as it is: changes last until the game ends"},
          false},
-        {"a link to nothing", [&] { fs::create_symlink(dir / "nothing", path); }, {},
+        {"a link to nothing",
+         [&] { fs::create_symlink(dir / "nothing", path); },
+         {},
          {"brisko: the settings cannot be written to " + path +
           ": is a symbolic link, and the game does not write through one (changes last until the game ends)"},
          false},
-        {"a folder", [&] { fs::create_directory(path); }, {},
+        {"a folder",
+         [&] { fs::create_directory(path); },
+         {},
          {"brisko: the settings in " + path + " cannot all be read (is a folder, not a file); " + path +
           " is a folder, which the game leaves as it is: changes last until the game ends"},
          false},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, {},
+        {"a FIFO",
+         [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         {},
          {"brisko: the settings in " + path + " cannot all be read (is a FIFO, not a file); it is kept as " + path +
           ".bad and what could be read stands"},
          true},
@@ -302,8 +317,8 @@ TEST_F(SettingsOnDisk, AFileThatCannotBeWrittenIsSaidOnceAndPlayGoesOn) {
     EXPECT_EQ(s.values().number("sound"), 0);
     EXPECT_EQ(s.values().number("zoom"), 4);
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0], "brisko: the settings cannot be written to " + path + ": the folder " + (dir / "brisko").string() +
-                           " cannot be made (changes last until the game ends)");
+    EXPECT_EQ(said[0], "brisko: the settings cannot be written to " + path + ": the folder " +
+                           (dir / "brisko").string() + " cannot be made (changes last until the game ends)");
 }
 
 TEST_F(SettingsOnDisk, AFileThatCannotBeReadForItsPermissionsIsKeptAside) {
