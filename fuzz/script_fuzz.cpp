@@ -1,9 +1,12 @@
 // libFuzzer target: whole script texts, read as the game reads a replay file
-// and played on a fresh headless game, with at most thirty seconds of game
-// time per text (so that a run tries many). The replay check runs on every
-// text; the play leaves out `set` and the calls of procedures, the
-// developer's lines that reach inside the game, but for the two a replay may
-// hold (cmdgo_Click and clicker_KeyPress).
+// and played on a fresh headless game, with at most an hour of game time per
+// text (the longest one wait may be, script::kLongestWaitMs), so that long
+// waits are played too; an hour plays in a few seconds here. The replay
+// check runs on every text: a refusal always says why, and a text it takes
+// keeps within the game time a replay may hold (kLongestPlayMs). The play
+// leaves out `set` and the calls of procedures, the developer's lines that
+// reach inside the game, but for the two a replay may hold (cmdgo_Click and
+// clicker_KeyPress).
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -17,7 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto why = CheckReplay(lines, !text.empty() && text.back() == '\n');
     if (why && why->empty()) __builtin_trap();  // a refusal always says why
 
-    constexpr std::int64_t kGameTimeCap = 30 * 1000;
+    std::int64_t total = 0;
+    for (const ParsedLine& l : lines)
+        if (l.command && (l.command->op == Op::Wait || l.command->op == Op::Stall)) total += l.command->ms;
+    if (!why && total > kLongestPlayMs) __builtin_trap();  // a replay taken keeps within the bound
+
+    constexpr std::int64_t kPlayedAtMost = kLongestWaitMs;
     std::int64_t played = 0;
     HeadlessDriver d;
     std::ostringstream out;
@@ -29,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (op == Op::Call && l.command->name != "cmdgo_Click" && l.command->name != "clicker_KeyPress") continue;
             if (op == Op::Wait || op == Op::Stall) {
                 played += l.command->ms;
-                if (played > kGameTimeCap) break;
+                if (played > kPlayedAtMost) break;
             }
         }
         r.run(l);

@@ -5,10 +5,14 @@
 //   brisko-script --hash FILE...   also print each script's final state hash
 //   brisko-script --watch FILE     play one script in the real game window
 //                                  (--hold N keeps the last picture N seconds)
+//   --                             ends the options: every word after it is a file
 //
-// A file that starts with a format line is a recorded game: one that breaks
-// the replay's rules (brisko::script::CheckReplay) is refused with one line on
-// standard error and exit status 2, before anything is played.
+// Every file is read and checked before any is played: one that cannot be
+// read (missing, a folder, a FIFO, a device), is empty, holds no command or
+// passes a bound of script/script.h, or starts with a format line and breaks
+// the replay's rules (brisko::script::CheckReplay), is refused with one line
+// on standard error and exit status 2. Exit status 0: every expectation held;
+// 1: one failed. File names and words of a file are printed escaped.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "script/script.h"
+#include "shell/files.h"
 
 #ifdef BRISKO_SCRIPT_WATCH
 #include "script/desktop/watch.h"
@@ -25,41 +30,62 @@
 namespace {
 
 int Usage(std::ostream& out, int code) {
-    out << "usage: brisko-script [--hash] FILE...\n"
-           "       brisko-script --watch [--hold SECONDS] FILE\n";
+    out << "usage: brisko-script [--hash] [--] FILE...\n"
+           "       brisko-script --watch [--hold SECONDS] [--] FILE\n";
     return code;
+}
+
+// The reason a file cannot be played, or nothing.
+std::optional<std::string> Refusal(const std::string& path) {
+    bool replay = false;
+    {
+        const brisko::script::ScriptText s = brisko::script::ReadScriptText(path);
+        if (!s.error.empty()) return s.error;
+        replay = brisko::script::DeclaresReplay(s.text);
+    }
+    if (!replay) return std::nullopt;
+    const auto checked = brisko::script::ReadReplay(path);
+    if (!checked.error.empty()) return checked.error;
+    return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> files;
-    bool hash = false, watch = false;
+    bool hash = false, watch = false, options = true;
     int hold = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--hash") {
+        if (!options || a.empty() || a[0] != '-' || a == "-") {
+            files.push_back(a);
+        } else if (a == "--") {
+            options = false;
+        } else if (a == "--hash") {
             hash = true;
         } else if (a == "--watch") {
             watch = true;
         } else if (a == "--hold" && i + 1 < argc) {
-            hold = std::atoi(argv[++i]);
+            char* end = nullptr;
+            const long s = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || s < 0 || s > 3600) {
+                std::cerr << "brisko-script: --hold takes a number of seconds from 0 to 3600\n";
+                return 2;
+            }
+            hold = static_cast<int>(s);
         } else if (a == "--help" || a == "-h") {
             return Usage(std::cout, 0);
-        } else if (a.size() > 1 && a[0] == '-') {
-            std::cerr << "brisko-script: unknown option " << a << "\n";
-            return Usage(std::cerr, 2);
         } else {
-            files.push_back(a);
+            std::cerr << "brisko-script: unknown option " << brisko::shell::Excerpt(a)
+                      << " (a file whose name begins with '-' comes after --)\n";
+            return Usage(std::cerr, 2);
         }
     }
     if (files.empty()) return Usage(std::cerr, 2);
 
     for (const auto& f : files) {
-        if (!brisko::script::DeclaresReplay(f)) continue;
-        const auto replay = brisko::script::ReadReplay(f);
-        if (!replay.error.empty()) {
-            std::cerr << "brisko-script: " << replay.error << "\n";
+        if (auto why = Refusal(f)) {
+            std::cerr << "brisko-script: " << *why << "\n";
             return 2;
         }
     }
@@ -83,7 +109,8 @@ int main(int argc, char** argv) {
         std::optional<std::uint64_t> finalHash;
         total += brisko::script::RunFile(f, std::cout, hash ? &finalHash : nullptr);
         if (finalHash) {
-            std::printf("%s: state hash %016llx\n", f.c_str(), static_cast<unsigned long long>(*finalHash));
+            std::printf("%s: state hash %016llx\n", brisko::shell::FileName(f).c_str(),
+                        static_cast<unsigned long long>(*finalHash));
             std::fflush(stdout);
         }
     }

@@ -128,12 +128,13 @@ class GameDriver : public bs::Driver {
     void menu(forms::MenuItem&) override {}
     void wait(std::int64_t) override {}
     void stall(std::int64_t) override {}
-    const std::vector<std::pair<std::string, std::string>>& boxes() const override { return none_; }
+    const forms::MessageBoxes& boxes() const override { return none_; }
+    std::int64_t boxCount() const override { return 0; }
     bool quit() const override { return false; }
 
   private:
     frmBrisko& f_;
-    std::vector<std::pair<std::string, std::string>> none_;
+    forms::MessageBoxes none_;
 };
 
 struct Goal {
@@ -227,9 +228,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const auto start = bs::ReadScript(positional[0]);
+    std::string why;
+    const auto start = bs::ReadScript(positional[0], &why);
     if (!start) {
-        std::cerr << "brisko-solve: " << bs::CannotRead(positional[0]) << "\n";
+        std::cerr << "brisko-solve: " << bs::CannotRead(positional[0], why) << "\n";
         return 2;
     }
     bs::HeadlessDriver driver;

@@ -272,7 +272,8 @@ void GameWindow::openReplay() {
             tr("This file cannot be played as a replay.\n\n%1").arg(QString::fromStdString(replay.error)));
         return;
     }
-    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {file}))
+    // After --, a name that begins with '-' is still the file.
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--"), file}))
         QMessageBox::warning(this, tr("Open Replay"), tr("The replay could not be started."));
 }
 

@@ -1,12 +1,15 @@
 #include "desktop/recorder.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
+#include <thread>
+#include <tuple>
 
 #include "game/state_dump.h"
 #include "script/script.h"
@@ -36,75 +39,177 @@ std::string KeyText(std::int16_t code) {
 // A name the recorder gives: 2026-12-13_20-55-35.bsk, or with -2, -3...
 // before the ending when several games start in the same second. Checked by
 // hand: a regular expression would load its library into every start.
-bool IsRecordedName(QStringView n) {
-    static constexpr char16_t kShape[] = u"0000-00-00_00-00-00";
-    constexpr qsizetype kStem = 19;
-    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (!n.endsWith(u".bsk") || n.size() < kStem + 4) return false;
-    for (qsizetype i = 0; i < kStem; ++i)
-        if (kShape[i] == u'0' ? !digit(n[i]) : n[i] != kShape[i]) return false;
-    const QStringView rest = n.sliced(kStem, n.size() - kStem - 4);
-    if (rest.isEmpty()) return true;
-    return rest.size() >= 2 && rest[0] == u'-' && std::all_of(rest.begin() + 1, rest.end(), digit);
+bool IsRecordedName(std::string_view n) {
+    static constexpr char kShape[] = "0000-00-00_00-00-00";
+    constexpr std::size_t kStem = 19;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (n.size() < kStem + 4 || !n.ends_with(".bsk")) return false;
+    for (std::size_t i = 0; i < kStem; ++i)
+        if (kShape[i] == '0' ? !digit(n[i]) : n[i] != kShape[i]) return false;
+    const std::string_view rest = n.substr(kStem, n.size() - kStem - 4);
+    if (rest.empty()) return true;
+    return rest.size() >= 2 && rest[0] == '-' && std::all_of(rest.begin() + 1, rest.end(), digit);
 }
+
+// Room kept below the bounds for the lines that end a recording: the wait
+// before the end and the checks.
+constexpr std::size_t kEndingBytes = 4096;
 
 }  // namespace
 
-Recorder::Recorder(const brisko::frmBrisko& game) : game_(game) {}
+// Each check hands the whole text so far to the writing thread, which
+// writes it to every file; a text not yet written when a newer one comes is
+// never written (the newer holds it all).
+struct Recorder::Disk {
+    explicit Disk(Writer w) : writer(std::move(w)) {}
+    ~Disk() { stop(); }
+
+    void post(std::shared_ptr<const std::string> t) {
+        {
+            std::lock_guard lock(m);
+            text = std::move(t);
+            ++posted;
+        }
+        if (!thread.joinable()) thread = std::thread([this] { run(); });
+        wake.notify_one();
+    }
+    void wait() {
+        std::unique_lock lock(m);
+        done.wait(lock, [this] { return written == posted; });
+    }
+    void stop() {
+        {
+            std::lock_guard lock(m);
+            stopping = true;
+        }
+        wake.notify_one();
+        if (thread.joinable()) thread.join();
+    }
+    void run() {
+        std::unique_lock lock(m);
+        for (;;) {
+            wake.wait(lock, [this] { return written != posted || stopping; });
+            if (written == posted) return;  // stopping, with everything written
+            const std::uint64_t now = posted;
+            const std::shared_ptr<const std::string> t = text;
+            std::vector<std::string> paths;
+            for (const Out& o : outs)
+                if (!o.failed) paths.push_back(o.path);
+            lock.unlock();
+            std::vector<std::pair<std::string, std::string>> failures;
+            for (const std::string& p : paths)
+                if (const shell::WriteResult w = writer(p, *t, true); !w.ok) failures.emplace_back(p, w.error);
+            lock.lock();
+            for (const auto& [p, error] : failures) {
+                // A full or vanished disk: said once, and play goes on
+                // unrecorded in that file.
+                for (Out& o : outs)
+                    if (o.path == p) o.failed = true;
+                std::cerr << "brisko: cannot write the recorded game " << shell::FileName(p) << ": " << error
+                          << " (the game goes on; the file keeps the game up to its last check)\n";
+            }
+            written = now;
+            done.notify_all();
+        }
+    }
+
+    Writer writer;
+    std::mutex m;
+    std::condition_variable wake, done;
+    std::vector<Out> outs;
+    std::shared_ptr<const std::string> text;
+    std::uint64_t posted = 0, written = 0;
+    bool stopping = false;
+    std::thread thread;
+};
+
+Recorder::Recorder(const brisko::frmBrisko& game, Writer writer)
+    : game_(game), writer_(writer), disk_(std::make_unique<Disk>(std::move(writer))) {
+    text_ = "format " + std::string(script::kReplayFormat) + " " + std::to_string(script::kReplayVersion) + "\n" +
+            "# a game of Brisko, recorded as it was played: brisko FILE.bsk plays it again\n";
+}
 
 Recorder::~Recorder() { finish(); }
 
-bool Recorder::addFile(const std::string& path) {
-    auto out = std::make_unique<Out>();
-    out->path = path;
-    out->stream.open(path, std::ios::binary | std::ios::trunc);
-    if (!out->stream) {
-        std::cerr << "brisko: cannot record the game in " << path << ": " << std::strerror(errno)
+bool Recorder::addFile(const std::string& path, std::string* why) {
+    // Written at once, so that a place that takes no file is known now. What
+    // is recorded so far, the opening lines, has nothing yet to lose: the
+    // start does not wait for the disk to have it; every check does.
+    std::string error = shell::CheckWritable(path);
+    if (error.empty()) {
+        const shell::WriteResult w = writer_(path, text_, false);
+        if (!w.ok) error = w.error;
+    }
+    if (!error.empty() && why) {
+        *why = error;
+        return false;
+    }
+    if (!error.empty()) {
+        std::cerr << "brisko: cannot record the game in " << shell::FileName(path) << ": " << error
                   << " (the game goes on)\n";
         return false;
     }
-    out->stream << "format " << script::kReplayFormat << " " << script::kReplayVersion << "\n"
-                << "# a game of Brisko, recorded as it was played: brisko FILE.bsk plays it again\n";
-    outs_.push_back(std::move(out));
+    std::lock_guard lock(disk_->m);
+    disk_->outs.push_back(Out{path});
     return true;
 }
 
 std::vector<std::string> Recorder::files() const {
+    std::lock_guard lock(disk_->m);
     std::vector<std::string> v;
-    for (const auto& o : outs_) v.push_back(o->path);
+    for (const auto& o : disk_->outs) v.push_back(o.path);
     return v;
 }
 
-void Recorder::line(const std::string& text) {
+bool Recorder::line(const std::string& text) {
+    if (finished_) return false;
+    const std::size_t room = script::kLargestScriptBytes - (ending_ ? 0 : kEndingBytes);
+    if (text.size() > script::kLongestLine || text_.size() + buffer_.size() + text.size() + 1 > room) {
+        endAtBound("a replay holds at most " + std::to_string(script::kLargestScriptBytes / (1024 * 1024)) + " MB");
+        return false;
+    }
     buffer_ += text;
     buffer_ += '\n';
+    return true;
 }
 
-// The lines go to disk together at a check, so a program killed in between
-// leaves a file of whole lines that plays up to its last check.
+// The lines go to disk at a check, the whole file anew, so a program killed
+// in between, or a disk that fills, leaves the file as it was at the last
+// check: whole lines that play up to there.
 void Recorder::flush() {
-    for (auto& o : outs_) {
-        if (o->failed) continue;
-        o->stream << buffer_;
-        o->stream.flush();
-        if (!o->stream) {
-            // A full or vanished disk: say so once, and play on unrecorded.
-            o->failed = true;
-            std::cerr << "brisko: cannot write the recorded game " << o->path << ": " << std::strerror(errno)
-                      << " (the game goes on)\n";
-        }
-    }
+    text_ += buffer_;
     buffer_.clear();
+    disk_->post(std::make_shared<const std::string>(text_));
 }
 
-void Recorder::writePending() {
-    if (pendingWait_ > 0) line("wait " + std::to_string(pendingWait_));
-    pendingWait_ = 0;
+void Recorder::sync() { disk_->wait(); }
+
+bool Recorder::writePending() {
+    // One line waits at most an hour: a longer time takes several.
+    while (pendingWait_ > 0) {
+        const std::int64_t ms = std::min(pendingWait_, script::kLongestWaitMs);
+        if (!line("wait " + std::to_string(ms))) return false;
+        pendingWait_ -= ms;
+        played_ += ms;
+    }
+    return true;
+}
+
+void Recorder::endAtBound(const std::string& why) {
+    if (finished_ || ending_) return;
+    std::cerr << "brisko: the game is recorded no further: " << why << " (the game goes on)\n";
+    ending_ = true;
+    finish();
 }
 
 void Recorder::clockMoves(bool catchUp, std::int64_t to) {
     const std::int64_t now = game_.clock.now();
     if (finished_ || to <= now) return;
+    if (played_ + pendingWait_ + (to - now) > script::kLongestPlayMs) {
+        endAtBound("a replay holds at most " + std::to_string(script::kLongestPlayMs / script::kLongestWaitMs) +
+                   " hours of play");
+        return;
+    }
     // Catching up is a plain wait unless some timer is late: then each late
     // timer fires once, at `to`, which only a stall plays again.
     bool late = false;
@@ -115,15 +220,19 @@ void Recorder::clockMoves(bool catchUp, std::int64_t to) {
         pendingWait_ += to - now;
         return;
     }
-    writePending();
-    line("stall " + std::to_string(to - now));
+    if (to - now > script::kLongestWaitMs) {
+        endAtBound("the game stood still for more than an hour, longer than one line of a replay");
+        return;
+    }
+    if (!writePending() || !line("stall " + std::to_string(to - now))) return;
+    played_ += to - now;
 }
 
 void Recorder::input(const PlayerInput& in) {
     if (finished_) return;
     // A key the game has no use for changes nothing: it is left out.
     if (in.kind == PlayerInput::Kind::Key && !script::GameKey(in.code)) return;
-    writePending();
+    if (!writePending()) return;
     switch (in.kind) {
         case PlayerInput::Kind::Key: {
             const forms::KeyRoute now = game_.scene.routeKey(in.code);
@@ -148,8 +257,7 @@ void Recorder::input(const PlayerInput& in) {
 
 void Recorder::levelOffered(const std::string& name) {
     if (finished_) return;
-    writePending();
-    line("set " + name + ".Enabled True");
+    if (writePending()) line("set " + name + ".Enabled True");
 }
 
 void Recorder::checks() {
@@ -164,46 +272,58 @@ void Recorder::checks() {
 void Recorder::entered() {
     if (finished_) return;
     if (game_.txtLevel.Text.str() == lastLevel_ && game_.txtlives.Text.str() == lastLives_) return;
-    writePending();
+    if (!writePending()) return;
     checks();
-    flush();
+    if (!finished_) flush();
 }
 
 void Recorder::finish() {
     if (finished_) return;
+    // The end goes into the room kept for it.
+    ending_ = true;
     writePending();
     line("# the end");
     checks();
     flush();
     finished_ = true;
-    for (auto& o : outs_) o->stream.close();
+    disk_->stop();
 }
 
 QString Recorder::folder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/brisko/replays");
+    const std::string home = shell::DataHome();
+    return home.empty() ? QString() : QString::fromStdString(home + "/brisko/replays");
 }
 
 QString Recorder::newFileName(const QString& dir, const QDateTime& when) {
     const QString base = when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const auto taken = [&dir](const QString& name) {
+        struct stat st {};
+        return ::lstat((dir + "/" + name).toStdString().c_str(), &st) == 0;
+    };
     QString name = base + QStringLiteral(".bsk");
-    for (int n = 2; QFileInfo::exists(dir + "/" + name); ++n) name = base + QStringLiteral("-%1.bsk").arg(n);
+    for (int n = 2; taken(name); ++n) name = base + QStringLiteral("-%1.bsk").arg(n);
     return dir + "/" + name;
 }
 
-void Recorder::prune(const QString& dir, int keep) {
-    QDir d(dir);
-    QStringList names;
-    for (const QString& n : d.entryList(QDir::Files))
-        if (IsRecordedName(n)) names << n;
-    // Oldest first: by the date and time in the name, then by the number
-    // after it.
-    auto key = [](const QString& n) {
-        const QString stem = n.left(n.size() - 4);
-        const int dash = stem.size() > 19 ? stem.mid(20).toInt() : 1;
-        return std::make_pair(stem.left(19), dash);
-    };
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return key(a) < key(b); });
-    for (qsizetype i = 0; i + keep < names.size(); ++i) d.remove(names[i]);
+void Recorder::prune(const QString& dir, int keep, const QString& current) {
+    const std::string folder = dir.toStdString();
+    const std::string keepName = current.isEmpty() ? std::string() : current.section('/', -1).toStdString();
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    // Oldest first: by the time each was last written (a name can say
+    // anything: a clock set wrong, a file copied in), then by name.
+    std::vector<std::tuple<std::int64_t, long, std::string>> games;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (!IsRecordedName(name) || name == keepName) continue;
+        struct stat st {};
+        if (::lstat((folder + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        games.emplace_back(static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec, name);
+    }
+    ::closedir(d);
+    std::sort(games.begin(), games.end());
+    const std::size_t kept = static_cast<std::size_t>(std::max(keep - (keepName.empty() ? 0 : 1), 0));
+    for (std::size_t i = 0; i + kept < games.size(); ++i) ::unlink((folder + "/" + std::get<2>(games[i])).c_str());
 }
 
 }  // namespace brisko::desktop

@@ -3,18 +3,24 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
+#include <type_traits>
 
 #include "forms/numbers.h"
 #include "game/state_dump.h"
+#include "shell/files.h"
 
 namespace brisko::script {
 
 namespace {
+
+using shell::Excerpt;
+
+// A word of a script quoted in a message: escaped, and cut short.
+std::string Q(const std::string& s) { return "'" + Excerpt(s) + "'"; }
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -83,7 +89,7 @@ std::optional<std::string> ParseTarget(const std::vector<Token>& tokens, std::si
     }
     const auto dot = w.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == w.size())
-        return "expected OBJECT.PROPERTY, field NAME, focus, msgbox or hash, got '" + w + "'";
+        return "expected OBJECT.PROPERTY, field NAME, focus, msgbox or hash, got " + Q(w);
     c.target = TargetKind::Property;
     c.name = w.substr(0, dot);
     c.property = w.substr(dot + 1);
@@ -135,6 +141,7 @@ std::string QuoteText(const std::string& s) {
 }
 
 std::optional<std::string> Tokenize(const std::string& line, std::vector<Token>& out) {
+    const std::size_t before = out.size();
     std::size_t i = 0;
     const std::size_t n = line.size();
     while (i < n) {
@@ -167,9 +174,12 @@ std::optional<std::string> Tokenize(const std::string& line, std::vector<Token>&
             out.push_back(std::move(t));
             continue;
         }
-        // A '#' that starts a word begins a comment, unless digits follow it
-        // directly: #27 is a character code.
-        if (c == '#' && !(i + 1 < n && std::isdigit(static_cast<unsigned char>(line[i + 1])))) break;
+        // A '#' that begins the line, or stands alone as a word, begins a
+        // comment; otherwise it is part of a word (key #27, and key #-1,
+        // which is no key).
+        if (c == '#' &&
+            (out.size() == before || i + 1 == n || line[i + 1] == ' ' || line[i + 1] == '\t' || line[i + 1] == '\r'))
+            break;
         Token t;
         while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
             if (line[i] == '"') return std::string("a quote inside a word");
@@ -235,7 +245,7 @@ ParsedLine ParseLine(const std::string& text, int line) {
         if (!argc(1)) return p;
         auto k = KeyCode(tokens[1]);
         if (!k) {
-            p.error = "unknown key '" + tokens[1].text + "'";
+            p.error = "unknown key " + Q(tokens[1].text);
             return p;
         }
         c.op = Op::Key;
@@ -249,14 +259,14 @@ ParsedLine ParseLine(const std::string& text, int line) {
         const bool ticks = w == "ticks";
         if (!Integer(tokens[1], 0, std::numeric_limits<std::int64_t>::max() / 100)) {
             p.error =
-                w + " needs a whole number of " + (ticks ? "ticks" : "milliseconds") + ", got '" + tokens[1].text + "'";
+                w + " needs a whole number of " + (ticks ? "ticks" : "milliseconds") + ", got " + Q(tokens[1].text);
             return p;
         }
         // Nobody plays an hour without touching a key: a longer time in one
         // line is a broken file, not a game.
         auto v = Integer(tokens[1], 0, ticks ? kLongestWaitMs / 50 : kLongestWaitMs);
         if (!v) {
-            p.error = w + " " + tokens[1].text + (ticks ? " ticks" : " ms") + " is longer than an hour";
+            p.error = w + " " + Excerpt(tokens[1].text) + (ticks ? " ticks" : " ms") + " is longer than an hour";
             return p;
         }
         c.op = w == "stall" ? Op::Stall : Op::Wait;
@@ -264,17 +274,17 @@ ParsedLine ParseLine(const std::string& text, int line) {
     } else if (w == "format") {
         if (!argc(2)) return p;
         if (tokens[1].quoted || tokens[1].text != kReplayFormat) {
-            p.error = "unknown format '" + tokens[1].text + "' (this program reads " + kReplayFormat + ")";
+            p.error = "unknown format " + Q(tokens[1].text) + " (this program reads " + kReplayFormat + ")";
             return p;
         }
         auto v = Integer(tokens[2], 1, 1000000);
         if (!v) {
-            p.error = "format " + std::string(kReplayFormat) + " needs a version number, got '" + tokens[2].text + "'";
+            p.error = "format " + std::string(kReplayFormat) + " needs a version number, got " + Q(tokens[2].text);
             return p;
         }
         if (*v > kReplayVersion) {
             p.error = "this replay was recorded by a later Brisko (" + std::string(kReplayFormat) + " version " +
-                      tokens[2].text + "); this one plays version " + std::to_string(kReplayVersion);
+                      Excerpt(tokens[2].text) + "); this one plays version " + std::to_string(kReplayVersion);
             return p;
         }
         c.op = Op::Format;
@@ -293,7 +303,7 @@ ParsedLine ParseLine(const std::string& text, int line) {
             return p;
         }
         if (c.args.size() != want) {
-            p.error = w + " " + tokens[1].text + " needs " +
+            p.error = w + " " + Excerpt(tokens[1].text) + " needs " +
                       (want == 0   ? std::string("nothing after it")
                        : want == 1 ? std::string("one value")
                                    : std::string("a caption and a text")) +
@@ -301,7 +311,7 @@ ParsedLine ParseLine(const std::string& text, int line) {
             return p;
         }
         if (c.op == Op::Expect && c.target == TargetKind::Hash && !HexHash(c.args[0])) {
-            p.error = "a state hash is 16 hex digits, got '" + c.args[0].text + "'";
+            p.error = "a state hash is 16 hex digits, got " + Q(c.args[0].text);
             return p;
         }
     } else if (w == "call") {
@@ -313,32 +323,46 @@ ParsedLine ParseLine(const std::string& text, int line) {
         c.name = tokens[1].text;
         c.args.assign(tokens.begin() + 2, tokens.end());
     } else {
-        p.error = "unknown command '" + w + "'";
+        p.error = "unknown command " + Q(w);
         return p;
     }
     p.command = std::move(c);
     return p;
 }
 
-std::vector<ParsedLine> ParseScript(const std::string& text) {
-    std::vector<ParsedLine> lines;
-    std::istringstream in(text);
-    std::string l;
-    int n = 0;
-    bool first = true;
-    while (std::getline(in, l)) {
-        ++n;
-        ParsedLine p = ParseLine(l, n);
+bool LineReader::next(ParsedLine& out) {
+    while (!rest_.empty()) {
+        const auto end = rest_.find('\n');
+        const std::string_view l = rest_.substr(0, end);
+        rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+        ++n_;
+        ParsedLine p;
+        tooLong_ = l.size() > kLongestLine;
+        if (tooLong_) {
+            p.line = n_;
+            p.error = "the line is longer than " + std::to_string(kLongestLine) + " characters: \"" + Excerpt(l) + "\"";
+        } else {
+            p = ParseLine(std::string(l), n_);
+        }
         // The format line says how to read the rest: it comes first.
-        if (p.command && p.command->op == Op::Format && !first) {
+        if (p.command && p.command->op == Op::Format && !first_) {
             p.command.reset();
             p.error = "the format line must be the first line";
         }
         if (p.command || !p.error.empty()) {
-            first = false;
-            lines.push_back(std::move(p));
+            first_ = false;
+            out = std::move(p);
+            return true;
         }
     }
+    return false;
+}
+
+std::vector<ParsedLine> ParseScript(const std::string& text) {
+    std::vector<ParsedLine> lines;
+    LineReader reader(text);
+    ParsedLine p;
+    while (reader.next(p)) lines.push_back(std::move(p));
     return lines;
 }
 
@@ -365,7 +389,8 @@ void HeadlessDriver::key(std::int16_t code) { DeliverKey(*game_, code); }
 void HeadlessDriver::menu(forms::MenuItem& item) { item.choose(); }
 void HeadlessDriver::wait(std::int64_t ms) { game_->clock.advanceBy(ms); }
 void HeadlessDriver::stall(std::int64_t ms) { game_->clock.catchUpTo(game_->clock.now() + ms); }
-const std::vector<std::pair<std::string, std::string>>& HeadlessDriver::boxes() const { return host_->boxes; }
+const forms::MessageBoxes& HeadlessDriver::boxes() const { return host_->boxes; }
+std::int64_t HeadlessDriver::boxCount() const { return host_->boxCount; }
 bool HeadlessDriver::quit() const { return host_->quit(); }
 const std::vector<std::string>& HeadlessDriver::cues() const { return host_->cues; }
 
@@ -516,27 +541,27 @@ std::optional<PropertyRef> FindProperty(frmBrisko& f, const std::string& object,
             forms::StringProp* sp = prop == "Caption" ? &o->Caption : &o->Text;
             return StringRef([sp] { return sp->str(); }, [sp](const std::string& v) { *sp = v; });
         }
-        why = "unknown property '" + prop + "' of " + object + " (Left, Top, Width, Height, Visible, Caption, Text)";
+        why = "unknown property " + Q(prop) + " of " + object + " (Left, Top, Width, Height, Visible, Caption, Text)";
         return std::nullopt;
     }
     for (forms::Timer* t : f.clock.timers()) {
         if (t->name() != object) continue;
         if (prop == "Enabled") return BoolRef([t] { return t->Enabled(); }, [t](bool v) { t->setEnabled(v); });
         if (prop == "Interval") return FloatRef([t] { return static_cast<float>(t->Interval()); });
-        why = "unknown property '" + prop + "' of timer " + object + " (Enabled, Interval)";
+        why = "unknown property " + Q(prop) + " of timer " + object + " (Enabled, Interval)";
         return std::nullopt;
     }
     if (forms::MenuItem* m = f.scene.findMenu(object)) {
         if (prop == "Enabled") return BoolRef([m] { return m->Enabled(); }, [m](bool v) { m->setEnabled(v); });
         if (prop == "Caption") return StringRef([m] { return m->caption(); });
-        why = "unknown property '" + prop + "' of menu item " + object + " (Enabled, Caption)";
+        why = "unknown property " + Q(prop) + " of menu item " + object + " (Enabled, Caption)";
         return std::nullopt;
     }
     if (object == "frmBrisko" && (prop == "Width" || prop == "Height")) {
         float* p = prop == "Width" ? &f.Width : &f.Height;
         return FloatRef([p] { return *p; }, [p](float v) { *p = v; });
     }
-    why = "unknown object '" + object + "'";
+    why = "unknown object " + Q(object);
     return std::nullopt;
 }
 
@@ -599,7 +624,7 @@ void Runner::execute(const Command& c) {
         case Op::Menu: {
             forms::MenuItem* m = f.scene.findMenu(c.name);
             if (!m) {
-                error(c.line, "unknown menu item '" + c.name + "'");
+                error(c.line, "unknown menu item " + Q(c.name));
                 return;
             }
             d_.menu(*m);
@@ -631,7 +656,7 @@ void Runner::callProcedure(const Command& c) {
     const auto& table = Procedures();
     auto it = table.find(c.name);
     if (it == table.end()) {
-        error(c.line, "unknown procedure '" + c.name + "'");
+        error(c.line, "unknown procedure " + Q(c.name));
         return;
     }
     const Procedure& p = it->second;
@@ -649,8 +674,8 @@ void Runner::callProcedure(const Command& c) {
         }
         auto v = Integer(c.args[k], std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max());
         if (!v) {
-            error(c.line, "argument " + std::to_string(k + 1) + " of " + c.name + " must be a whole number, got '" +
-                              c.args[k].text + "'");
+            error(c.line, "argument " + std::to_string(k + 1) + " of " + c.name + " must be a whole number, got " +
+                              Q(c.args[k].text));
             return;
         }
         ints.push_back(static_cast<i16>(*v));
@@ -661,11 +686,14 @@ void Runner::callProcedure(const Command& c) {
 
 void Runner::setOrExpect(const Command& c) {
     frmBrisko& f = d_.game();
-    const std::string what = c.target == TargetKind::Field    ? "field " + c.name
+    const std::string what = c.target == TargetKind::Field    ? "field " + Excerpt(c.name)
                              : c.target == TargetKind::Focus  ? std::string("focus")
                              : c.target == TargetKind::MsgBox ? std::string("msgbox")
                              : c.target == TargetKind::Hash   ? std::string("hash")
-                                                              : c.name + "." + c.property;
+                                                              : Excerpt(c.name + "." + c.property);
+    // What the script expects, as a message shows it: escaped, and cut
+    // short past what a line of the game ever holds.
+    const auto wanted = [](const std::string& text) { return "\"" + Excerpt(text, 200) + "\""; };
     auto report = [&](const std::string& expected, const std::string& got, bool equal) {
         if (c.op == Op::Print) {
             out_ << file_ << ":" << c.line << ": " << what << " = " << got << "\n";
@@ -681,7 +709,7 @@ void Runner::setOrExpect(const Command& c) {
             const forms::SceneObject* o = f.scene.focus();
             const std::string got = o ? o->name() : "none";
             const std::string want = c.op == Op::Expect ? c.args[0].text : got;
-            report(want, got, want == got);
+            report(Excerpt(want), got, want == got);
             return;
         }
         case TargetKind::MsgBox: {
@@ -694,7 +722,7 @@ void Runner::setOrExpect(const Command& c) {
             }
             const bool equal =
                 !boxes.empty() && boxes.back().first == c.args[0].text && boxes.back().second == c.args[1].text;
-            report(QuoteText(c.args[0].text) + " " + QuoteText(c.args[1].text), got, equal);
+            report(wanted(c.args[0].text) + " " + wanted(c.args[1].text), got, equal);
             return;
         }
         case TargetKind::Hash: {
@@ -704,13 +732,13 @@ void Runner::setOrExpect(const Command& c) {
                 return;
             }
             const std::string want = Lower(c.args[0].text);
-            report(want, got, want == got);
+            report(Excerpt(want), got, want == got);
             return;
         }
         case TargetKind::Field: {
             i16* p = FindField(f, c.name);
             if (!p) {
-                error(c.line, "unknown field '" + c.name + "'");
+                error(c.line, "unknown field " + Q(c.name));
                 return;
             }
             if (c.op == Op::Print) {
@@ -719,8 +747,7 @@ void Runner::setOrExpect(const Command& c) {
             }
             auto v = Integer(c.args[0], std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max());
             if (!v) {
-                error(c.line,
-                      "field " + c.name + " holds a whole number from -32768 to 32767, not '" + c.args[0].text + "'");
+                error(c.line, what + " holds a whole number from -32768 to 32767, not " + Q(c.args[0].text));
                 return;
             }
             if (c.op == Op::Set)
@@ -748,7 +775,7 @@ void Runner::setOrExpect(const Command& c) {
         }
         const auto want = parse(c.args[0]);
         if (!want) {
-            error(c.line, what + " is " + kind + ", not '" + c.args[0].text + "'");
+            error(c.line, what + " is " + kind + ", not " + Q(c.args[0].text));
             return;
         }
         if (c.op == Op::Set) {
@@ -759,7 +786,11 @@ void Runner::setOrExpect(const Command& c) {
             set(*want);
         } else {
             const auto got = get();
-            report(show(*want), show(got), got == *want);
+            // A text the script expects is the file's: shown escaped.
+            if constexpr (std::is_same_v<std::decay_t<decltype(*want)>, std::string>)
+                report(wanted(*want), show(got), got == *want);
+            else
+                report(show(*want), show(got), got == *want);
         }
     };
     switch (prop->type) {
@@ -783,75 +814,148 @@ void Runner::setOrExpect(const Command& c) {
     }
 }
 
-std::optional<std::vector<ParsedLine>> ReadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ParseScript(text.str());
+namespace {
+
+std::string HoursText(std::int64_t ms) {
+    const std::int64_t hours = ms / kLongestWaitMs;
+    return std::to_string(hours) + (hours == 1 ? " hour" : " hours");
 }
 
-std::string CannotRead(const std::string& path) { return path + ": error: cannot open the script"; }
+}  // namespace
 
-std::optional<std::string> CheckReplay(const std::vector<ParsedLine>& lines, bool complete) {
-    if (lines.empty() || !lines.front().command || lines.front().command->op != Op::Format) {
-        // A later version's format line is refused with its own reason.
-        if (!lines.empty() && lines.front().error.find("later Brisko") != std::string::npos)
-            return std::to_string(lines.front().line) + ": " + lines.front().error;
-        return std::string("1: not a Brisko replay (a replay starts with \"format ") + kReplayFormat + " " +
-               std::to_string(kReplayVersion) + "\")";
+ScriptText ReadScriptText(const std::string& path) {
+    ScriptText s;
+    const std::string name = shell::FileName(path);
+    shell::ReadResult r = shell::ReadFile(path, kLargestScriptBytes);
+    if (!r.ok()) {
+        s.error = name + ": " + shell::Describe(r, kLargestScriptBytes);
+        return s;
     }
-    for (const ParsedLine& l : lines) {
-        if (!l.error.empty()) return std::to_string(l.line) + ": " + l.error;
-        const Command& c = *l.command;
-        switch (c.op) {
-            case Op::Format:
-            case Op::Next:
-            case Op::Menu:
-            case Op::Wait:
-            case Op::Stall:
-            case Op::Expect:
-                break;
-            case Op::Key:
-                if (!GameKey(c.key))
-                    return std::to_string(l.line) + ": the game has no use for the key #" + std::to_string(c.key);
-                break;
-            case Op::Call:
-                // A key that went where the focus was before the ticks it
-                // waited for: the handler it reached, with a game key.
-                if (c.name == "cmdgo_Click" && c.args.empty()) break;
-                if (c.name == "clicker_KeyPress" && c.args.size() == 1) {
-                    const auto k = Integer(c.args[0], 0, 32767);
-                    if (k && GameKey(static_cast<std::int16_t>(*k))) break;
-                    return std::to_string(l.line) + ": the game has no use for the key #" + c.args[0].text;
-                }
-                [[fallthrough]];
-            case Op::Set:
-                // The levels a player had reached in earlier runs, offered in
-                // Jump to Level from the start.
-                if (c.op == Op::Set && c.target == TargetKind::Property && c.name.rfind("mnuLevel(", 0) == 0 &&
-                    c.property == "Enabled" && c.args.size() == 1 && c.args[0].text == "True")
-                    break;
-                [[fallthrough]];
-            case Op::Print:
-            case Op::Dump:
-                return std::to_string(l.line) + ": a replay holds only inputs and checks, not '" +
-                       std::string(c.op == Op::Set     ? "set"
-                                   : c.op == Op::Call  ? "call"
-                                   : c.op == Op::Print ? "print"
-                                                       : "dump") +
-                       "'";
+    if (r.text.empty()) {
+        s.error = name + ": the file is empty";
+        return s;
+    }
+    // Every line is looked at before anything plays: its length, and the
+    // game time the waits and stalls add up to.
+    LineReader reader(r.text);
+    ParsedLine p;
+    bool command = false;
+    std::int64_t played = 0;
+    while (reader.next(p)) {
+        if (reader.tooLong()) {
+            s.error = name + ":" + std::to_string(p.line) + ": " + p.error;
+            return s;
+        }
+        command = true;  // a command, or a line that tries to be one
+        if (!p.command) continue;
+        if (p.command->op != Op::Wait && p.command->op != Op::Stall) continue;
+        played += p.command->ms;
+        if (played > kLongestPlayMs) {
+            s.error = name + ":" + std::to_string(p.line) + ": the waits and stalls come to more than " +
+                      HoursText(kLongestPlayMs) + " of play, more than a script may hold";
+            return s;
         }
     }
-    if (!complete) return std::to_string(lines.back().line) + ": the file is cut off in the middle of a line";
+    if (!command) {
+        s.error = name + ": no command in the file";
+        return s;
+    }
+    s.text = std::move(r.text);
+    return s;
+}
+
+std::optional<std::vector<ParsedLine>> ReadScript(const std::string& path, std::string* why) {
+    ScriptText s = ReadScriptText(path);
+    if (!s.error.empty()) {
+        if (why) *why = s.error;
+        return std::nullopt;
+    }
+    return ParseScript(s.text);
+}
+
+std::string CannotRead(const std::string& path, const std::string& why) {
+    return why.empty() ? shell::FileName(path) + ": error: cannot open the script" : "error: " + why;
+}
+
+std::optional<std::string> ReplayCheck::line(const ParsedLine& l) {
+    if (first_) {
+        first_ = false;
+        if (!l.command || l.command->op != Op::Format) {
+            // A later version's format line is refused with its own reason.
+            if (l.error.find("later Brisko") != std::string::npos) return std::to_string(l.line) + ": " + l.error;
+            return std::string("1: not a Brisko replay (a replay starts with \"format ") + kReplayFormat + " " +
+                   std::to_string(kReplayVersion) + "\")";
+        }
+    }
+    last_ = l.line;
+    if (!l.error.empty()) return std::to_string(l.line) + ": " + l.error;
+    const Command& c = *l.command;
+    switch (c.op) {
+        case Op::Wait:
+        case Op::Stall:
+            played_ += c.ms;
+            if (played_ > kLongestPlayMs)
+                return std::to_string(l.line) + ": the waits and stalls come to more than " +
+                       HoursText(kLongestPlayMs) + " of play, more than a replay may hold";
+            break;
+        case Op::Format:
+        case Op::Next:
+        case Op::Menu:
+        case Op::Expect:
+            break;
+        case Op::Key:
+            if (!GameKey(c.key))
+                return std::to_string(l.line) + ": the game has no use for the key #" + std::to_string(c.key);
+            break;
+        case Op::Call:
+            // A key that went where the focus was before the ticks it
+            // waited for: the handler it reached, with a game key.
+            if (c.name == "cmdgo_Click" && c.args.empty()) break;
+            if (c.name == "clicker_KeyPress" && c.args.size() == 1) {
+                const auto k = Integer(c.args[0], 0, 32767);
+                if (k && GameKey(static_cast<std::int16_t>(*k))) break;
+                return std::to_string(l.line) + ": the game has no use for the key #" + Excerpt(c.args[0].text);
+            }
+            [[fallthrough]];
+        case Op::Set:
+            // The levels a player had reached in earlier runs, offered in
+            // Jump to Level from the start.
+            if (c.op == Op::Set && c.target == TargetKind::Property && c.name.rfind("mnuLevel(", 0) == 0 &&
+                c.property == "Enabled" && c.args.size() == 1 && c.args[0].text == "True")
+                break;
+            [[fallthrough]];
+        case Op::Print:
+        case Op::Dump:
+            return std::to_string(l.line) + ": a replay holds only inputs and checks, not '" +
+                   std::string(c.op == Op::Set     ? "set"
+                               : c.op == Op::Call  ? "call"
+                               : c.op == Op::Print ? "print"
+                                                   : "dump") +
+                   "'";
+    }
     return std::nullopt;
 }
 
-bool DeclaresReplay(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string l;
-    while (std::getline(in, l)) {
+std::optional<std::string> ReplayCheck::end(bool complete) {
+    if (first_)
+        return std::string("1: not a Brisko replay (a replay starts with \"format ") + kReplayFormat + " " +
+               std::to_string(kReplayVersion) + "\")";
+    if (!complete) return std::to_string(last_) + ": the file is cut off in the middle of a line";
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckReplay(const std::vector<ParsedLine>& lines, bool complete) {
+    ReplayCheck check;
+    for (const ParsedLine& l : lines)
+        if (auto why = check.line(l)) return why;
+    return check.end(complete);
+}
+
+bool DeclaresReplay(std::string_view text) {
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string l(text.substr(0, std::min(end, kLongestLine + 1)));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         std::vector<Token> tokens;
         if (Tokenize(l, tokens)) return false;
         if (tokens.empty()) continue;  // blank or a comment
@@ -862,46 +966,43 @@ bool DeclaresReplay(const std::string& path) {
 
 ReplayFile ReadReplay(const std::string& path) {
     ReplayFile r;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        r.error = path + ": cannot open the file";
+    ScriptText s = ReadScriptText(path);
+    if (!s.error.empty()) {
+        r.error = std::move(s.error);
         return r;
     }
-    const std::string t = text.str();
-    r.lines = ParseScript(t);
-    if (auto why = CheckReplay(r.lines, !t.empty() && t.back() == '\n')) {
-        r.error = path + ":" + *why;
-        r.lines.clear();
+    ReplayCheck check;
+    LineReader reader(s.text);
+    ParsedLine p;
+    std::optional<std::string> why;
+    while (!why && reader.next(p)) why = check.line(p);
+    if (!why) why = check.end(s.text.back() == '\n');
+    if (why) {
+        r.error = shell::FileName(path) + ":" + *why;
+        return r;
     }
+    r.text = std::move(s.text);
     return r;
 }
 
-namespace {
-
-Result RunLines(const std::string& name, const std::vector<ParsedLine>& lines, std::ostream& out,
-                std::optional<std::uint64_t>* finalHash) {
+Result RunText(const std::string& name, const std::string& text, std::ostream& out,
+               std::optional<std::uint64_t>* finalHash) {
     HeadlessDriver d;
     Runner r(d, out, name);
-    r.runAll(lines);
+    LineReader reader(text);
+    ParsedLine p;
+    while (reader.next(p)) r.run(p);
     if (finalHash) *finalHash = StateHash(d.game());
     return r.result();
 }
 
-}  // namespace
-
-Result RunText(const std::string& name, const std::string& text, std::ostream& out) {
-    return RunLines(name, ParseScript(text), out, nullptr);
-}
-
 Result RunFile(const std::string& path, std::ostream& out, std::optional<std::uint64_t>* finalHash) {
-    const auto lines = ReadScript(path);
-    if (!lines) {
-        out << CannotRead(path) << "\n";
+    const ScriptText s = ReadScriptText(path);
+    if (!s.error.empty()) {
+        out << CannotRead(path, s.error) << "\n";
         return Result{0, 1};
     }
-    return RunLines(path, *lines, out, finalHash);
+    return RunText(shell::FileName(path), s.text, out, finalHash);
 }
 
 }  // namespace brisko::script

@@ -21,10 +21,16 @@
 //   call PROC ARGS            run a procedure of the window: call Death
 //   print OBJ.PROP / field N  show a value
 //   dump                      show the whole state
-//   # comment
+//   # comment                 a '#' that begins a line, or stands alone as
+//                             a word, begins a comment to the end of the line
 //
 // Strings are written in double quotes with \" and \\ escapes; booleans are
 // True or False in any case; numbers as the game has them.
+//
+// Every script file, a recorded game or not, is held to the same bounds,
+// checked before anything is played: at most kLargestScriptBytes, no line
+// longer than kLongestLine, and its waits and stalls together at most
+// kLongestPlayMs of game time. The recorder never writes past them.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +38,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,6 +92,11 @@ std::optional<std::int16_t> KeyCode(const Token& t);
 inline constexpr const char* kReplayFormat = "brisko-replay";
 inline constexpr int kReplayVersion = 1;
 inline constexpr std::int64_t kLongestWaitMs = 1000LL * 60 * 60;
+// The bounds of a script file: its size, the length of one line, and the game
+// time all its waits and stalls add up to.
+inline constexpr std::size_t kLargestScriptBytes = 8 * 1024 * 1024;
+inline constexpr std::size_t kLongestLine = 1024;
+inline constexpr std::int64_t kLongestPlayMs = 12 * kLongestWaitMs;
 
 // The characters the game has a use for: the game keys, and Enter, which
 // presses the NEXT button.
@@ -95,11 +107,43 @@ std::string HashText(std::uint64_t hash);
 
 ParsedLine ParseLine(const std::string& text, int line);
 std::vector<ParsedLine> ParseScript(const std::string& text);
+
+// Walks a script's text line by line, parsing each as it comes, so that only
+// the text is held in memory, not every line parsed. A line longer than
+// kLongestLine is an error of its own; a format line after the first command
+// is an error.
+class LineReader {
+  public:
+    explicit LineReader(std::string_view text) : rest_(text) {}
+    // The next line that holds a command or an error; false at the end.
+    bool next(ParsedLine& out);
+    // Whether the line last given is longer than kLongestLine.
+    bool tooLong() const { return tooLong_; }
+
+  private:
+    std::string_view rest_;
+    int n_ = 0;
+    bool first_ = true;
+    bool tooLong_ = false;
+};
+
+// The text of a script file, read through the shell (regular files only,
+// never waiting on a FIFO) and held to the bounds above; `error` is one line
+// that names the file (escaped) and says what is wrong: a file that cannot
+// be read, is empty, holds no command, or passes a bound.
+struct ScriptText {
+    std::string text;
+    std::string error;
+};
+ScriptText ReadScriptText(const std::string& path);
+
 // Reads and parses a script file: every program and test that plays a
-// script file reads it here. Nothing when the file cannot be read.
-std::optional<std::vector<ParsedLine>> ReadScript(const std::string& path);
-// What to say when a script file cannot be read.
-std::string CannotRead(const std::string& path);
+// script file reads it here. Nothing when the file cannot be read or breaks
+// a bound, with the reason in `why` when given.
+std::optional<std::vector<ParsedLine>> ReadScript(const std::string& path, std::string* why = nullptr);
+// What to say when a script file cannot be read: the reason from
+// ReadScriptText, or a general one.
+std::string CannotRead(const std::string& path, const std::string& why = "");
 
 // How the inputs of a script reach the game. The headless driver calls the
 // handlers directly; the desktop drivers send real events to the window.
@@ -118,8 +162,10 @@ class Driver {
     // Brings the clock `ms` milliseconds on at once, as the window does after
     // a stall (forms::Clock::catchUpTo).
     virtual void stall(std::int64_t ms) = 0;
-    // Message boxes shown so far, caption and text.
-    virtual const std::vector<std::pair<std::string, std::string>>& boxes() const = 0;
+    // The last message boxes shown (forms::kBoxesKept at most), caption and
+    // text, oldest first; and how many were shown in all.
+    virtual const forms::MessageBoxes& boxes() const = 0;
+    virtual std::int64_t boxCount() const = 0;
     // True once the game has asked to end the program.
     virtual bool quit() const = 0;
 };
@@ -137,7 +183,8 @@ class HeadlessDriver : public Driver {
     void menu(forms::MenuItem& item) override;
     void wait(std::int64_t ms) override;
     void stall(std::int64_t ms) override;
-    const std::vector<std::pair<std::string, std::string>>& boxes() const override;
+    const forms::MessageBoxes& boxes() const override;
+    std::int64_t boxCount() const override;
     bool quit() const override;
     const std::vector<std::string>& cues() const;
 
@@ -199,24 +246,41 @@ class Runner {
 // inputs (next, key, menu, wait, stall, and `call cmdgo_Click` or `call
 // clicker_KeyPress CODE` for a key that went where the focus had been, and
 // `set mnuLevel(N).Enabled True` for a level reached in an earlier run) and
-// checks (expect); only keys the game has a use for. Returns the one message that says what is wrong, as
-// "LINE: what", or nothing when the lines are a replay. `complete` is false
-// when the text did not end with a line break (a file cut off).
+// checks (expect); only keys the game has a use for; waits and stalls that
+// add up to at most kLongestPlayMs. Returns the one message that says what
+// is wrong, as "LINE: what", or nothing when the lines are a replay.
+// `complete` is false when the text did not end with a line break (a file
+// cut off).
 std::optional<std::string> CheckReplay(const std::vector<ParsedLine>& lines, bool complete);
-// Reads a file and checks it is a replay (as above); the message names the file.
+// The same check, one line at a time, as the lines are read.
+class ReplayCheck {
+  public:
+    // The message at the first line that breaks the rules.
+    std::optional<std::string> line(const ParsedLine& l);
+    // After the last line.
+    std::optional<std::string> end(bool complete);
+
+  private:
+    bool first_ = true;
+    int last_ = 0;
+    std::int64_t played_ = 0;
+};
+// Reads a file and checks it is a replay (as above); the message names the
+// file. The lines are read from `text` as it plays (LineReader).
 struct ReplayFile {
-    std::vector<ParsedLine> lines;
+    std::string text;   // the whole replay; empty when refused
     std::string error;  // non-empty: not a replay to play, and why
 };
 ReplayFile ReadReplay(const std::string& path);
-// Whether a file says it is a recorded game: its first command is a format
-// line (of any version), so it is held to the replay's rules.
-bool DeclaresReplay(const std::string& path);
+// Whether a script's text says it is a recorded game: its first command is a
+// format line (of any version), so it is held to the replay's rules.
+bool DeclaresReplay(std::string_view text);
 
 // Runs a script on a fresh headless game: read from a file, or given as
 // text. `finalHash`, when given, receives the state hash the game ends in
 // (a file that cannot be read counts as one failure and plays nothing).
 Result RunFile(const std::string& path, std::ostream& out, std::optional<std::uint64_t>* finalHash = nullptr);
-Result RunText(const std::string& name, const std::string& text, std::ostream& out);
+Result RunText(const std::string& name, const std::string& text, std::ostream& out,
+               std::optional<std::uint64_t>* finalHash = nullptr);
 
 }  // namespace brisko::script

@@ -77,7 +77,7 @@ class Game {
   public:
     frmBrisko& f() { return d_.game(); }
     const frmBrisko& f() const { return d_.game(); }
-    std::int64_t boxes() const { return static_cast<std::int64_t>(d_.boxes().size()); }
+    std::int64_t boxes() const { return d_.boxCount(); }
     bool quit() const { return d_.quit(); }
     // Applies one input; anything thrown passes to the caller.
     void apply(const Input& in);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
 #include <algorithm>
@@ -338,8 +339,7 @@ TEST_F(SettingsFile, ReadsWhatWasSavedAndFallsBackToDefaultsWithOneLine) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // A file of its own for each case: QSettings keeps what it read of a
-        // file until its size or time changes.
+        // A file of its own for each case.
         path = dir.filePath(QStringLiteral("case%1/brisko/brisko.ini").arg(++n));
         if (c.text) Write(*c.text);
         Warnings warnings;
@@ -412,6 +412,48 @@ TEST_F(SettingsFile, ChangesAreWrittenWholeAndAFolderThatCannotBeWrittenIsNoCras
     EXPECT_EQ(s.zoom(), 3);
     EXPECT_EQ(s.levelsReached(), std::set<int>{4});
     EXPECT_EQ(warnings.got.size(), 1) << warnings.got.join("\n").toStdString();
+}
+
+// The player's settings file a link to a file of theirs elsewhere: the game
+// reads it, and a change made in the window (Ctrl+M) is never written
+// through the link, said once; the choice lasts while the game runs.
+TEST(SettingsInTheWindow, ALinkIsNeverWrittenThrough) {
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString mine = outside.filePath("dotfiles-brisko.ini");
+    const QByteArray text = "[General]\nsound=true\nlevelsReached=4\n";
+    {
+        QFile f(mine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    const QString user = Settings::UserFile();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(user).absolutePath()));
+    QFile::remove(user);
+    ASSERT_TRUE(QFile::link(mine, user));
+    {
+        Warnings warnings;
+        GameWindow w;
+        w.setWallClockRunning(false);
+        w.start();
+        EXPECT_EQ(w.settings().levelsReached(), std::set<int>{4}) << "read through the link";
+        QAction* sound = w.findChild<QAction*>("mnuSound");
+        ASSERT_NE(sound, nullptr);
+        sound->trigger();
+        sound->trigger();
+        sound->trigger();
+        EXPECT_FALSE(sound->isChecked());
+        EXPECT_FALSE(w.settings().sound());
+        ASSERT_EQ(warnings.got.size(), 1) << warnings.got.join("\n").toStdString();
+        EXPECT_EQ(warnings.got[0], "brisko: the settings cannot be written to " + user +
+                                       ": is a symbolic link, and the game does not write through one (changes last "
+                                       "until the game ends)");
+    }
+    QFile f(mine);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), text) << "the player's file is as it was";
+    EXPECT_EQ(QFileInfo(user).symLinkTarget(), mine) << "the link is as it was";
+    QFile::remove(user);
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 // timer played by the test (uneven wakes, late wakes, a sleep behind the
 // title card, a modal help box), is written as a replay that the headless
 // script engine plays to the very same state. And where recorded games are
-// kept, and what a disk that refuses them does.
+// kept, what a disk that fills or a place that is no file does, and the
+// bounds of a replay that a recording never passes.
 #include "desktop/recorder.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QDateTime>
@@ -13,6 +19,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +55,18 @@ std::string ReadAll(const QString& path) {
     if (*headlessHash != windowHash)
         return ::testing::AssertionFailure() << "ends in " << brisko::script::HashText(*headlessHash)
                                              << ", the window in " << brisko::script::HashText(windowHash);
+    return ::testing::AssertionSuccess();
+}
+
+// A recorded file is a replay to watch, and every check in it holds, the
+// checks at start-up and at the end among them.
+::testing::AssertionResult Plays(const QString& file) {
+    const auto replay = brisko::script::ReadReplay(file.toStdString());
+    if (!replay.error.empty()) return ::testing::AssertionFailure() << "not a replay: " << replay.error;
+    std::ostringstream out;
+    const auto r = brisko::script::RunFile(file.toStdString(), out);
+    if (r.failed != 0 || r.passed < 8)
+        return ::testing::AssertionFailure() << r.passed << " checks held, " << r.failed << " failed\n" << out.str();
     return ::testing::AssertionSuccess();
 }
 
@@ -215,6 +234,13 @@ TEST(RecordedGames, StartWithTheLevelsReachedInEarlierRuns) {
     EXPECT_TRUE(ReplaysToHash(file, windowHash)) << text;
 }
 
+// Sets a file's time of last writing.
+void Touch(const QString& path, const QDateTime& when) {
+    QFile(path).open(QIODevice::WriteOnly);
+    const timespec t[2] = {{when.toSecsSinceEpoch(), 0}, {when.toSecsSinceEpoch(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.toStdString().c_str(), t, 0), 0) << path.toStdString();
+}
+
 TEST(RecordedGames, AreKeptInTheDataFolderByDateAndTheLastTwentyStay) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -226,26 +252,53 @@ TEST(RecordedGames, AreKeptInTheDataFolderByDateAndTheLastTwentyStay) {
     const QDateTime at(QDate(2026, 12, 13), QTime(18, 45, 22));
     const QString first = Recorder::newFileName(folder, at);
     EXPECT_EQ(first, folder + "/2026-12-13_18-45-22.bsk");
-    QFile(first).open(QIODevice::WriteOnly);
+    Touch(first, at);
     EXPECT_EQ(Recorder::newFileName(folder, at), folder + "/2026-12-13_18-45-22-2.bsk");
 
-    // 24 recorded games over a day and the player's own files, some named
-    // almost as the recorder names them: the four oldest games go, the
-    // player's files stay.
-    for (int i = 0; i < 23; ++i)
-        QFile(Recorder::newFileName(folder, at.addSecs(-600 * (i + 1)))).open(QIODevice::WriteOnly);
+    // 24 recorded games over a day, each last written when its name says,
+    // and the player's own files, some named almost as the recorder names
+    // them: the four oldest games go, the player's files stay.
+    for (int i = 0; i < 23; ++i) {
+        const QDateTime when = at.addSecs(-600 * (i + 1));
+        Touch(Recorder::newFileName(folder, when), when);
+    }
     const QStringList players = {"my best run.bsk",          "2020-01-01_00-00-0x.bsk",
                                  "2020-01-01_00-00-00-.bsk", "2020-01-01_00-00-00-2a.bsk",
                                  "2020-01-01 00-00-00.bsk",  "2020-01-01_00-00-00.txt"};
-    for (const QString& n : players) QFile(folder + "/" + n).open(QIODevice::WriteOnly);
+    for (const QString& n : players) Touch(folder + "/" + n, at.addYears(-7));
+    // A folder and a link named as a recording are not the recorder's.
+    ASSERT_TRUE(QDir().mkpath(folder + "/2001-01-01_00-00-00.bsk"));
+    ASSERT_EQ(::symlink("/dev/null", (folder + "/2001-01-01_00-00-01.bsk").toStdString().c_str()), 0);
     Recorder::prune(folder, Recorder::kKept);
-    const QStringList left = QDir(folder).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(left.size(), Recorder::kKept + players.size());
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left.size(), Recorder::kKept + players.size() + 2);
     for (const QString& n : players) EXPECT_TRUE(left.contains(n)) << n.toStdString();
     EXPECT_TRUE(left.contains("2026-12-13_18-45-22.bsk"));
     EXPECT_TRUE(left.contains("2026-12-13_15-35-22.bsk"));  // the 19th before it
     EXPECT_FALSE(left.contains("2026-12-13_15-25-22.bsk"));
     qunsetenv("XDG_DATA_HOME");
+}
+
+// A clock set wrong, or games copied in, give names from the future: the
+// new game, named by today's date, is never the one removed, whatever the
+// dates and times of the others say.
+TEST(RecordedGames, GamesFromTheFutureNeverPushOutTheNewOne) {
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const bool futureTimes : {false, true}) {
+        SCOPED_TRACE(futureTimes ? "written in the future" : "named in the future");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (int i = 0; i < 25; ++i) {
+            const QDateTime named = now.addYears(50).addSecs(i);
+            Touch(Recorder::newFileName(dir.path(), named), futureTimes ? named : now.addDays(-1 - i));
+        }
+        const QString current = Recorder::newFileName(dir.path(), now);
+        Touch(current, now);
+        Recorder::prune(dir.path(), Recorder::kKept, current);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        EXPECT_EQ(left.size(), Recorder::kKept);
+        EXPECT_TRUE(QFile::exists(current));
+    }
 }
 
 // The window decides where a key goes before the ticks it waited for; when
@@ -289,6 +342,7 @@ TEST(RecordedGames, AKilledGameLeavesAReplayUpToItsLastCheck) {
         w.advanceTo(i * 10);
         w.menuAction("mnuKeys")->trigger();
     }
+    w.recorder()->sync();
     const std::string atStart = ReadAll(file);
     EXPECT_EQ(atStart.find("wait"), std::string::npos) << "lines since the last check are on disk:\n" << atStart;
     const auto replay = brisko::script::ReadReplay(file.toStdString());
@@ -299,26 +353,174 @@ TEST(RecordedGames, AKilledGameLeavesAReplayUpToItsLastCheck) {
     EXPECT_EQ(r.passed, 4);
 }
 
-// A disk that refuses the file costs a line on standard error, never the game.
-TEST(RecordedGames, AFullOrUnwritableDiskLeavesTheGamePlaying) {
+// A place that is no file for a recording, or a disk that refuses it, costs
+// a line on standard error, never the game.
+TEST(RecordedGames, APlaceThatIsNoFileIsRefusedAndTheGameGoesOn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("fifo.bsk"), link = dir.filePath("link.bsk"), target = dir.filePath("mine.txt");
+    ASSERT_EQ(::mkfifo(fifo.toStdString().c_str(), 0600), 0);
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the player's own file\n");
+    }
+    ASSERT_TRUE(QFile::link(target, link));
+    struct Case {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {"/nonexistent-folder/game.bsk", "No such file or directory"},
+        {"/dev/full", "is a device, not a file"},
+        {fifo.toStdString(), "is a FIFO, not a file"},
+        {link.toStdString(), "is a symbolic link"},
+        {dir.path().toStdString(), "is a folder, not a file"},
+    };
     GameWindow w;
     auto recorder = std::make_unique<Recorder>(w.game());
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(recorder->addFile("/nonexistent-folder/game.bsk"));
-    const bool full = QFile::exists("/dev/full") && recorder->addFile("/dev/full");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(recorder->addFile(c.path));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string says = "brisko: cannot record the game in " + c.path + ": ";
+        EXPECT_EQ(err.rfind(says, 0), 0u) << err;
+        EXPECT_NE(err.find(c.says, says.size()), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    }
+    EXPECT_TRUE(recorder->files().empty());
     w.setRecorder(std::move(recorder));
     w.setWallClockRunning(false);
-    w.start();  // the checks at start-up are written and flushed at once
-    w.advanceTo(500);
+    w.start();
     w.advanceTo(3000);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("brisko: cannot record the game in /nonexistent-folder/game.bsk"), std::string::npos) << err;
-    if (full) {
-        EXPECT_NE(err.find("brisko: cannot write the recorded game /dev/full"), std::string::npos) << err;
-        EXPECT_EQ(err.find("/dev/full", err.find("/dev/full") + 1), std::string::npos) << "said more than once";
-    }
     EXPECT_EQ(w.game().clock.now(), 3000);
     EXPECT_FALSE(w.hasQuit());
+    EXPECT_EQ(ReadAll(target), "the player's own file\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size(), 3)
+        << "nothing new beside them";
+}
+
+// A disk that fills in the middle of a game: each check writes the whole
+// file anew, so the write that fails leaves the file as it was at the check
+// before, a replay that plays up to there; it is said once, and play goes on.
+// The disk fills for real: this process may write files no larger than a
+// few kilobytes (RLIMIT_FSIZE), as a small file system would allow.
+TEST(RecordedGames, ADiskThatFillsLeavesTheGameUpToItsLastCheck) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("game.bsk");
+    GameWindow w;
+    ASSERT_TRUE(RecordInto(w, file));
+    w.setWallClockRunning(false);
+    w.setMessageBoxHook([](const QString&, const QString&) {});
+    w.start();
+    qint64 t = 0;
+    // Time passes a little at a time, every tick on time.
+    const auto live = [&w, &t](qint64 ms) {
+        for (const qint64 end = t + ms; t < end;) w.advanceTo(t += 10);
+    };
+    const brisko::desktop::PlayerInput next{brisko::desktop::PlayerInput::Kind::Next, 0, {}};
+    for (int i = 0; i < 2; ++i) {  // the title card, the story, then play
+        live(500);
+        ASSERT_TRUE(w.callGame([&w] { brisko::script::PressNext(w.game()); }, &next));
+    }
+    live(500);
+    ASSERT_TRUE(w.game().tmrmove.Enabled());
+
+    constexpr rlim_t kRoom = 3000;
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = kRoom;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    ::testing::internal::CaptureStderr();
+    std::string lastGood;  // the file after the last check that was written
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            live(40);
+            w.menuAction("mnuKeys")->trigger();
+        }
+        w.menuAction("mnuDie")->trigger();  // a life lost: a check
+        live(3000);
+        if (w.game().cmdgo.Visible) {
+            ASSERT_TRUE(w.callGame([&w] { brisko::script::PressNext(w.game()); }, &next));
+        }
+        live(500);
+        w.recorder()->sync();
+        const std::string now = ReadAll(file);
+        if (now.size() > lastGood.size()) lastGood = now;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(ReadAll(file), lastGood) << "the file is as it was at its last check";
+    EXPECT_LE(lastGood.size(), kRoom);
+    EXPECT_GT(lastGood.size(), 500u) << "some checks were written before the disk filled";
+    const std::string says = "brisko: cannot write the recorded game " + file.toStdString() + ": cannot be written: ";
+    EXPECT_EQ(err.find(says), 0u) << err << "\nfile: " << lastGood.size() << " bytes";
+    EXPECT_EQ(err.find("brisko:", 1), std::string::npos) << "said once: " << err;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no half-written file left";
+    EXPECT_TRUE(Plays(file));
+    EXPECT_FALSE(w.hasQuit());
+}
+
+// A recording never passes the bounds of a replay: at the game time a
+// replay may hold, or its size, it ends with its checks, says so once, and
+// the file plays to the state the game was in there.
+TEST(RecordedGames, EndAtTheBoundsOfAReplay) {
+    using brisko::script::kLargestScriptBytes;
+    using brisko::script::kLongestPlayMs;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        // Behind the title card the window sleeps and plays every tick it
+        // slept through, on time: the waits grow, an hour to a line.
+        SCOPED_TRACE("game time");
+        const QString file = dir.filePath("long.bsk");
+        GameWindow w;
+        Recorder* r = RecordInto(w, file);
+        ASSERT_TRUE(r);
+        qint64 wall = 0;
+        w.setWallClockSource([&wall] { return wall; });
+        w.setMessageBoxHook([](const QString&, const QString&) {});
+        w.start();
+        ::testing::internal::CaptureStderr();
+        brisko::desktop::testing::WakeUntil(w, wall, kLongestPlayMs + 60 * 1000);
+        w.menuAction("mnuKeys")->trigger();
+        r->finish();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err,
+                  "brisko: the game is recorded no further: a replay holds at most 12 hours of play (the game "
+                  "goes on)\n");
+        EXPECT_GE(w.game().clock.now(), kLongestPlayMs) << "the game went on";
+        const std::string text = ReadAll(file);
+        EXPECT_EQ(text.find("menu mnuKeys"), std::string::npos) << "nothing after the end";
+        EXPECT_NE(text.find("\nwait 3600000\nwait 3600000\n"), std::string::npos) << "an hour a line at most";
+        EXPECT_TRUE(Plays(file));
+    }
+    {
+        SCOPED_TRACE("size");
+        const QString file = dir.filePath("large.bsk");
+        GameWindow w;
+        Recorder* r = RecordInto(w, file);
+        ASSERT_TRUE(r);
+        w.setWallClockRunning(false);
+        w.start();
+        ::testing::internal::CaptureStderr();
+        using K = brisko::desktop::PlayerInput::Kind;
+        for (std::size_t i = 0; i < kLargestScriptBytes / 6 + 10; ++i) r->input({K::Key, '6', {}, nullptr, false});
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "brisko: the game is recorded no further: a replay holds at most 8 MB (the game goes on)\n");
+        const std::string text = ReadAll(file);
+        EXPECT_LE(text.size(), kLargestScriptBytes);
+        EXPECT_GT(text.size(), kLargestScriptBytes - 5000);
+        EXPECT_TRUE(ReplaysToHash(file, brisko::StateHash(w.game()), 8));
+        for (int i = 0; i < 1000; ++i) r->input({K::Key, '6', {}, nullptr, false});
+        r->finish();
+        EXPECT_EQ(ReadAll(file), text) << "nothing after the end";
+    }
 }
 
 }  // namespace

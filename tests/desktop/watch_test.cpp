@@ -61,6 +61,31 @@ TEST(Watching, ThePlayersKeysSteerTheReplayAndNeverReachTheGame) {
     EXPECT_EQ(captions[3], "Replay of window_game.bsk (x4) - Brisko");
 }
 
+// Stopped by the player before the end, a replay says where it stopped,
+// never that it held, and its exit status says it was not watched to the end.
+TEST(Watching, AReplayStoppedByThePlayerSaysWhereItStopped) {
+    for (const Qt::Key stop : {Qt::Key_Escape, Qt::Key_Q}) {
+        QTimer::singleShot(400, [stop] {
+            GameWindow* w = WatchedWindow();
+            ASSERT_NE(w, nullptr);
+            QTest::keyClick(&w->view(), stop);
+        });
+        brisko::script::WatchOptions options;
+        options.closeAtEnd = true;
+        ::testing::internal::CaptureStdout();
+        const int status =
+            brisko::script::WatchReplay(std::string(BRISKO_SOURCE_DIR) + "/tests/recorded/window_game.bsk", options);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 3);
+        EXPECT_EQ(out.find("held"), std::string::npos) << out;
+        EXPECT_EQ(out.rfind("stopped at line ", 0), 0u) << out;
+        EXPECT_NE(out.find(", 0:00 into the game; no check had failed by then\n"), std::string::npos) << out;
+    }
+    EXPECT_EQ(brisko::script::StoppedVerdict(12, 3723000, 1, 9, "expected hash 1, got 2"),
+              "stopped at line 12, 1:02:03 into the game; the replay had parted from the game at line 9: expected "
+              "hash 1, got 2");
+}
+
 TEST(Watching, AFileThatIsNoReplayPlaysNothing) {
     QTemporaryFile f;
     ASSERT_TRUE(f.open());

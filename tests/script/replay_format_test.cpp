@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -109,8 +110,8 @@ TEST(ReplayFormat, ExpectHashChecksTheWholeStateAndNamesTheFirstFailure) {
     EXPECT_NE(out.str().find("r.bsk:6: expected hash"), std::string::npos) << out.str();
 }
 
-// Every kind of bad file gets one message that says what is wrong and where;
-// a good one none.
+// Every kind of bad file gets one message that says what is wrong and where,
+// quoting at most a short, escaped piece of it; a good one none.
 TEST(ReplayFormat, BadFilesAreRefusedWithOneMessage) {
     const std::string head = "format brisko-replay 1\n";
     struct Case {
@@ -120,7 +121,8 @@ TEST(ReplayFormat, BadFilesAreRefusedWithOneMessage) {
     } cases[] = {
         {"a good replay",
          head + "# a comment\nwait 1200\nnext\nkey 6\nstall 300\nmenu mnuKeys\nexpect hash 0123456789abcdef\n", ""},
-        {"an empty file", "", "1: not a Brisko replay"},
+        {"an empty file", "", ": the file is empty"},
+        {"nothing but comments", "# a\n\n", ": no command in the file"},
         {"a script without the format line", "next\nwait 50\n", "1: not a Brisko replay"},
         {"bytes of a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not a Brisko replay"},
         {"cut off in a line", head + "wait 50\nke", "3: unknown command 'ke'"},
@@ -139,6 +141,36 @@ TEST(ReplayFormat, BadFilesAreRefusedWithOneMessage) {
         {"a useless key typed to the key button", head + "call clicker_KeyPress 120\n",
          "2: the game has no use for the key #120"},
         {"a click with an argument", head + "call cmdgo_Click 3\n", "not 'call'"},
+        // The bounds of a script file.
+        {"a line too long", head + "menu " + std::string(5000000, 'A') + "\n",
+         "2: the line is longer than 1024 characters: \"menu AAAA"},
+        {"waits that come to years",
+         head +
+             [] {
+                 std::string t;
+                 for (int i = 0; i < 3000; ++i) t += "wait 3600000\n";
+                 return t;
+             }(),
+         "14: the waits and stalls come to more than 12 hours of play"},
+        {"stalls count too",
+         head + "wait 3600000\n" +
+             [] {
+                 std::string t;
+                 for (int i = 0; i < 12; ++i) t += "stall 3600000\n";
+                 return t;
+             }(),
+         "14: the waits and stalls come to more than 12 hours"},
+        {"twelve hours is not too long",
+         head +
+             [] {
+                 std::string t;
+                 for (int i = 0; i < 12; ++i) t += "wait 3600000\n";
+                 return t;
+             }(),
+         ""},
+        {"a file too large", head + std::string(kLargestScriptBytes, '\n'), "is larger than the game reads (8 MB)"},
+        {"escape codes", head + "teleport\x1b[2J\n", "2: unknown command 'teleport\\x1b[2J'"},
+        {"escape codes in a quote", head + "\"\x1b]0;x\x07\"\n", "2: a line starts with a command"},
     };
     const auto dir = std::filesystem::temp_directory_path() / ("brisko-replay-check-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -149,16 +181,19 @@ TEST(ReplayFormat, BadFilesAreRefusedWithOneMessage) {
         const ReplayFile f = ReadReplay(path);
         if (*c.message == 0) {
             EXPECT_EQ(f.error, "");
-            EXPECT_FALSE(f.lines.empty());
+            EXPECT_EQ(f.text, c.text);
         } else {
             EXPECT_EQ(f.error.rfind(path + ":", 0), 0u) << f.error;
-            EXPECT_NE(f.error.find(c.message), std::string::npos) << f.error;
-            EXPECT_EQ(f.error.find('\n'), std::string::npos) << "one line: " << f.error;
-            EXPECT_TRUE(f.lines.empty());
+            EXPECT_NE(f.error.find(c.message), std::string::npos) << f.error.substr(0, 300);
+            EXPECT_LT(f.error.size(), path.size() + 160) << "a short message: " << f.error.substr(0, 300);
+            EXPECT_TRUE(std::none_of(f.error.begin(), f.error.end(),
+                                     [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+                << "one line, no control characters: " << f.error.substr(0, 300);
+            EXPECT_TRUE(f.text.empty());
         }
     }
     const ReplayFile missing = ReadReplay((dir / "none.bsk").string());
-    EXPECT_NE(missing.error.find("cannot open the file"), std::string::npos);
+    EXPECT_EQ(missing.error, (dir / "none.bsk").string() + ": no such file");
     std::filesystem::remove_all(dir);
 }
 

@@ -40,7 +40,11 @@ TEST(ScriptTokens, QuotesEscapesAndComments) {
          {false, false, true}},
         {"  key #27   # Esc pauses", {"key", "#27"}, {false, false}},
         {"# a whole comment", {}, {}},
-        {"wait 50 #tail", {"wait", "50"}, {false, false}},
+        {"wait 50 # tail", {"wait", "50"}, {false, false}},
+        {"next #", {"next"}, {false}},
+        // A '#' inside the line that does not stand alone is part of a word.
+        {"key #-1", {"key", "#-1"}, {false, false}},
+        {"wait 50 #tail", {"wait", "50", "#tail"}, {false, false, false}},
         {"expect txtScore.Text \"\"", {"expect", "txtScore.Text", ""}, {false, false, true}},
         {"\tticks\t3\r", {"ticks", "3"}, {false, false}},
     };
@@ -77,6 +81,9 @@ TEST(ScriptTokens, KeyNames) {
         {{" ", true}, 32},
         {{"#", false}, 35},
         {{"#x1", false}, std::nullopt},
+        {{"#-1", false}, std::nullopt},
+        {{"#+5", false}, std::nullopt},
+        {{"#27x", false}, std::nullopt},
         {{"#99999", false}, std::nullopt},
         {{"left", false}, std::nullopt},
         {{"ab", true}, std::nullopt},
@@ -100,6 +107,8 @@ TEST(ScriptParse, CommandsAndTheirErrors) {
         {"wait 2.5", false, "whole number of milliseconds"},
         {"wait", false, "wait takes 1 argument"},
         {"key left", false, "unknown key 'left'"},
+        {"key #-1", false, "unknown key '#-1'"},
+        {"key #", false, "key takes 1 argument, got 0"},
         {"menu", false, "menu takes 1 argument"},
         {"set plat(4).Top 4900", true, ""},
         {"set focus cmdgo", false, "only objects and fields can be set"},
@@ -251,7 +260,26 @@ TEST(ScriptFile, IsReadWholeAndAMissingOneIsOneFailure) {
     EXPECT_EQ(m.failed, 1);
     EXPECT_EQ(m.passed, 0);
     EXPECT_FALSE(hash);
-    EXPECT_EQ(missing.str(), path + ": error: cannot open the script\n");
+    EXPECT_EQ(missing.str(), "error: " + path + ": no such file\n");
+}
+
+// A long run shows boxes without end: the host keeps the last few and a
+// count, and `expect msgbox` looks at the last.
+TEST(ScriptRun, TheHostKeepsTheLastBoxesAndCountsThemAll) {
+    forms::HeadlessHost host;
+    for (int i = 0; i < 40; ++i) host.MsgBox("box " + std::to_string(i), "text");
+    EXPECT_EQ(host.boxCount, 40);
+    ASSERT_EQ(host.boxes.size(), forms::kBoxesKept);
+    EXPECT_EQ(host.boxes.front().first, "box " + std::to_string(40 - forms::kBoxesKept));
+    EXPECT_EQ(host.boxes.back().first, "box 39");
+
+    std::string script;
+    for (int i = 0; i < 30; ++i) script += "menu mnuKeys\n";
+    script += "menu mnuCredits\nexpect msgbox \"Credits\" \"nothing\"\n";
+    const Outcome r = RunScript(script);
+    EXPECT_EQ(r.result.failed, 1);
+    EXPECT_NE(r.output.find("t.bsk:32: expected msgbox \"Credits\" \"nothing\", got \"Credits\" \""), std::string::npos)
+        << r.output;
 }
 
 TEST(ScriptRun, FunctionsPrintTheirResult) {

@@ -45,7 +45,8 @@ KeyStroke StrokeFor(std::int16_t code) {
 
 DesktopDriver::DesktopDriver(desktop::GameWindow& window, Pace pace) : w_(window), pace_(pace) {
     w_.setMessageBoxHook([this](const QString& caption, const QString& text) {
-        boxes_.emplace_back(caption.toStdString(), text.toStdString());
+        ++boxCount_;
+        forms::KeepBox(boxes_, caption.toStdString(), text.toStdString());
     });
 }
 

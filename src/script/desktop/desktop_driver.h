@@ -30,7 +30,8 @@ class DesktopDriver : public Driver {
     void menu(forms::MenuItem& item) override;
     void wait(std::int64_t ms) override;
     void stall(std::int64_t ms) override;
-    const std::vector<std::pair<std::string, std::string>>& boxes() const override { return boxes_; }
+    const forms::MessageBoxes& boxes() const override { return boxes_; }
+    std::int64_t boxCount() const override { return boxCount_; }
     bool quit() const override { return w_.hasQuit(); }
 
     // The game clock's time, which is the script's time.
@@ -51,7 +52,8 @@ class DesktopDriver : public Driver {
     Pace pace_;
     std::size_t step_ = 0;
     int speed_ = 1;
-    std::vector<std::pair<std::string, std::string>> boxes_;
+    forms::MessageBoxes boxes_;  // the last few
+    std::int64_t boxCount_ = 0;
 };
 
 // The Qt key event that types `code` on a keyboard: digits on the keypad,

@@ -11,10 +11,12 @@
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <sstream>
 
 #include "script/desktop/desktop_driver.h"
+#include "shell/files.h"
 
 namespace brisko::script {
 
@@ -120,6 +122,21 @@ std::string ReplayVerdict(int failed, int firstFailureLine, const std::string& f
     return "the replay parted from the game at line " + std::to_string(firstFailureLine) + ": " + firstFailure;
 }
 
+std::string StoppedVerdict(int line, std::int64_t gameMs, int failed, int firstFailureLine,
+                           const std::string& firstFailure) {
+    const std::int64_t s = gameMs / 1000;
+    char time[32];
+    if (s >= 3600)
+        std::snprintf(time, sizeof time, "%lld:%02lld:%02lld", static_cast<long long>(s / 3600),
+                      static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
+    else
+        std::snprintf(time, sizeof time, "%lld:%02lld", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
+    std::string v = "stopped at line " + std::to_string(line) + ", " + time + " into the game";
+    if (failed == 0) return v + "; no check had failed by then";
+    return v + "; the replay had parted from the game at line " + std::to_string(firstFailureLine) + ": " +
+           firstFailure;
+}
+
 int WatchReplay(const std::string& file, const WatchOptions& options) {
     const ReplayFile replay = ReadReplay(file);
     if (!replay.error.empty()) {
@@ -143,19 +160,33 @@ int WatchReplay(const std::string& file, const WatchOptions& options) {
 
     DesktopDriver driver(window, DesktopDriver::Pace::RealTime);
     std::ostringstream failures;
-    Runner runner(driver, failures, file);
-    WatchControls controls(window, driver, QFileInfo(QString::fromStdString(file)).fileName(),
-                           std::clamp(options.speed, 1, 8));
-    for (const auto& line : replay.lines) {
-        if (!window.isVisible() || window.hasQuit()) break;
+    Runner runner(driver, failures, shell::FileName(file));
+    const std::string shortName = shell::FileName(file.substr(file.find_last_of('/') + 1));
+    WatchControls controls(window, driver, QString::fromStdString(shortName), std::clamp(options.speed, 1, 8));
+    // The lines are read as they play: only the file's text is held.
+    LineReader reader(replay.text);
+    ParsedLine line;
+    int stoppedAt = 0;  // the line playing when the player stopped the watching
+    while (reader.next(line)) {
         // The player's File > Exit ends the recording; the watching window
         // stays to say how the replay went.
         if (line.command && line.command->op == Op::Menu && line.command->name == "mnuExit") continue;
         runner.run(line);
         QApplication::processEvents();
+        if (!window.isVisible() || window.hasQuit()) {
+            // Closed by the player (Esc, Q, the window's close button). A
+            // wait cut short, or lines left, is a replay not watched to the end.
+            LineReader rest = reader;
+            ParsedLine next;
+            const bool cut = line.command && (line.command->op == Op::Wait || line.command->op == Op::Stall);
+            if (cut || rest.next(next)) stoppedAt = line.line;
+            break;
+        }
     }
     const Result& r = runner.result();
-    const std::string verdict = ReplayVerdict(r.failed, runner.firstFailureLine(), runner.firstFailure());
+    const std::string verdict =
+        stoppedAt ? StoppedVerdict(stoppedAt, driver.now(), r.failed, runner.firstFailureLine(), runner.firstFailure())
+                  : ReplayVerdict(r.failed, runner.firstFailureLine(), runner.firstFailure());
     std::cout << failures.str() << verdict << "\n" << std::flush;
     if (window.isVisible()) {
         controls.end(verdict);
@@ -170,7 +201,8 @@ int WatchReplay(const std::string& file, const WatchOptions& options) {
             QApplication::exec();
         }
     }
-    return r.failed == 0 ? 0 : 1;
+    if (r.failed != 0) return 1;
+    return stoppedAt ? 3 : 0;
 }
 
 }  // namespace brisko::script

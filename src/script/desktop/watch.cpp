@@ -9,13 +9,15 @@
 #include <iostream>
 
 #include "script/desktop/desktop_driver.h"
+#include "shell/files.h"
 
 namespace brisko::script {
 
 int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds) {
-    const auto lines = ReadScript(file);
+    std::string why;
+    const auto lines = ReadScript(file, &why);
     if (!lines) {
-        std::cout << CannotRead(file) << "\n0 passed, 1 failed\n";
+        std::cout << CannotRead(file, why) << "\n0 passed, 1 failed\n";
         return 1;
     }
 
@@ -30,7 +32,7 @@ int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds)
     QApplication::processEvents();
 
     DesktopDriver driver(window, DesktopDriver::Pace::RealTime);
-    Runner runner(driver, std::cout, file);
+    Runner runner(driver, std::cout, shell::FileName(file));
     for (const auto& line : *lines) {
         if (!window.isVisible()) break;  // closed by the person watching
         runner.run(line);
