@@ -98,14 +98,14 @@ struct Recorder::Disk {
             lock.unlock();
             std::vector<std::pair<std::string, std::string>> failures;
             for (const std::string& p : paths)
-                if (const shell::WriteResult w = writer(p, *t, true); !w.ok) failures.emplace_back(p, w.error);
+                if (const files::WriteResult w = writer(p, *t, true); !w.ok) failures.emplace_back(p, w.error);
             lock.lock();
             for (const auto& [p, error] : failures) {
                 // A full or vanished disk: said once, and play goes on
                 // unrecorded in that file.
                 for (Out& o : outs)
                     if (o.path == p) o.failed = true;
-                std::cerr << "brisko: cannot write the recorded game " << shell::FileName(p) << ": " << error
+                std::cerr << "brisko: cannot write the recorded game " << files::FileName(p) << ": " << error
                           << " (the game goes on; the file keeps the game up to its last check)\n";
             }
             written = now;
@@ -135,9 +135,9 @@ bool Recorder::addFile(const std::string& path, std::string* why) {
     // Written at once, so that a place that takes no file is known now. What
     // is recorded so far, the opening lines, has nothing yet to lose: the
     // start does not wait for the disk to have it; every check does.
-    std::string error = shell::CheckWritable(path);
+    std::string error = files::CheckWritable(path);
     if (error.empty()) {
-        const shell::WriteResult w = writer_(path, text_, false);
+        const files::WriteResult w = writer_(path, text_, false);
         if (!w.ok) error = w.error;
     }
     if (!error.empty() && why) {
@@ -145,7 +145,7 @@ bool Recorder::addFile(const std::string& path, std::string* why) {
         return false;
     }
     if (!error.empty()) {
-        std::cerr << "brisko: cannot record the game in " << shell::FileName(path) << ": " << error
+        std::cerr << "brisko: cannot record the game in " << files::FileName(path) << ": " << error
                   << " (the game goes on)\n";
         return false;
     }
@@ -290,7 +290,7 @@ void Recorder::finish() {
 }
 
 QString Recorder::folder() {
-    const std::string home = shell::DataHome();
+    const std::string home = files::DataHome();
     return home.empty() ? QString() : QString::fromStdString(home + "/brisko/replays");
 }
 

@@ -10,7 +10,7 @@
 //   expect txtLevel.Text / txtScore.Text / txtlives.Text, expect hash
 //                after every change of level or lives, and at the end
 // At each of those checks and at the end the whole text so far is written
-// anew, atomically (shell::WriteFile: a new file beside it, flushed, renamed
+// anew, atomically (files::WriteFile: a new file beside it, flushed, renamed
 // over it), so a program that is killed, or a disk that fills, leaves the
 // file as it was at its last check: a replay that plays up to there, never
 // half a line and never an empty file. The writing is done on a thread of
@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "game/frmBrisko.h"
-#include "shell/files.h"
+#include "files/files.h"
 #include "shell/session.h"
 
 namespace brisko::desktop {
@@ -48,11 +48,11 @@ using PlayerInput = shell::PlayerInput;
 
 class Recorder : public shell::SessionWatcher {
   public:
-    // How a file is written: shell::WriteFile, or a test's own (called on
+    // How a file is written: files::WriteFile, or a test's own (called on
     // the recorder's writing thread but for the first write, in addFile).
-    using Writer = std::function<shell::WriteResult(const std::string& path, std::string_view text, bool durable)>;
+    using Writer = std::function<files::WriteResult(const std::string& path, std::string_view text, bool durable)>;
 
-    explicit Recorder(const brisko::frmBrisko& game, Writer writer = shell::WriteFile);
+    explicit Recorder(const brisko::frmBrisko& game, Writer writer = files::WriteFile);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -60,7 +60,7 @@ class Recorder : public shell::SessionWatcher {
     // Writes to `path` as well (created, or replaced), at once with what is
     // recorded so far. False, with a line on standard error, when it cannot
     // be written or is no place for a file (a symbolic link, a folder, a
-    // FIFO, a device: shell::CheckWritable). With `why`, the reason goes
+    // FIFO, a device: files::CheckWritable). With `why`, the reason goes
     // there instead.
     bool addFile(const std::string& path, std::string* why = nullptr);
     // The files being written to.

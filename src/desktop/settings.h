@@ -1,7 +1,7 @@
 // The player's settings, kept between runs in an INI file in the user's
 // configuration folder ($XDG_CONFIG_HOME/brisko/brisko.ini, or
 // ~/.config/brisko/brisko.ini). Read once at start; each change is written at
-// once, whole, through a new file and a rename (shell/files.h). What the file
+// once, whole, through a new file and a rename (files/files.h). What the file
 // holds, and what happens to a file that cannot be read or makes no sense, is
 // the shell's (shell/settings.h); its messages are Qt warnings here, one line
 // each.

@@ -6,9 +6,11 @@
 #include <optional>
 #include <stdexcept>
 
-#include "shell/files.h"
+#include "files/files.h"
 
 namespace brisko::shell {
+
+using namespace files;
 
 namespace {
 

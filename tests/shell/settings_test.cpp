@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/files.h"
+#include "files/files.h"
 
 namespace brisko::shell {
 // Values in a failure message: as the file would hold them.
