@@ -37,9 +37,14 @@ namespace brisko::shell {
 class History {
   public:
     // The game time kept, and the game time between two snapshots: one
-    // second, chosen from the figures of bench/rewind_bench.cpp (a step back
-    // costs some hundredths of a millisecond, 60 s of history about a
-    // megabyte and a half; see README, Measured).
+    // second, chosen from the figures of bench/rewind_bench.cpp (README,
+    // Measured). A step back costs about 0.04 ms there (0.08 ms at the
+    // worst moment, a whole second of play to replay), a thousandth of a
+    // movement tick's 50 ms, and 60 s of history hold about 270 kB: a
+    // snapshot is 4.5 kB. Four snapshots a second would cost a quarter of
+    // the time and hold 930 kB; one in five seconds, five times the time
+    // for a third of the memory. Both figures are small either way; one a
+    // second keeps the history small in the browser's memory.
     static constexpr std::int64_t kSpanMs = 60'000;
     static constexpr std::int64_t kSnapshotEveryMs = 1'000;
 
@@ -84,6 +89,8 @@ class History {
     // The memory the history holds, in bytes, and its snapshots.
     std::size_t bytes() const;
     std::size_t snapshots() const { return snaps_.size(); }
+    // The game time of snapshot `i`, oldest first (for measuring).
+    std::int64_t snapshotTime(std::size_t i) const { return snaps_.at(i).snap.time(); }
 
   private:
     // One thing that reached the game. Objects and menu items are named by
