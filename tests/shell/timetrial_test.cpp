@@ -95,6 +95,15 @@ TEST(LevelTimer, EveryLevelOfTheWholeGameTakesTheGameTimeFromItsStartToItsGoal) 
     EXPECT_EQ(ends[0].score, 75135);
     EXPECT_EQ(ends[0].level, 12);
     EXPECT_EQ(ends[0].playedMs, sum);
+
+    // The replay as it is, each goal at the end of a move: the same times.
+    forms::HeadlessHost host2;
+    Session asItIs(host2);
+    asItIs.start();
+    LevelTimer timer2(asItIs);
+    const std::string text = testing::ReplayText(testing::WholeGame(), testing::WholeGame().size());
+    ASSERT_EQ(BringBack(asItIs, KeptGame{text, testing::HashAfter(text)}.text()), std::nullopt);
+    EXPECT_EQ(timer2.clock().finished(), expected);
 }
 
 // Level 1 with a pause and a life lost, the timer noted at every wake.
