@@ -47,6 +47,12 @@ void ClockPolicy::setMenuOpen(bool open) {
     if (!open) restart();
 }
 
+void ClockPolicy::setHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (!held) restart();
+}
+
 void ClockPolicy::setBeforeTick(const forms::Timer* timer, std::function<bool()> holding,
                                 std::function<void()> before) {
     watched_ = timer;

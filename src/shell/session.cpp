@@ -1,5 +1,6 @@
 #include "shell/session.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -11,21 +12,22 @@ using forms::KeyRoute;
 using forms::SceneObject;
 
 // Between the game and the face: passes every request on, and notes the
-// request to end the program so no entry follows it.
+// request to end the program so no entry follows it. While the session
+// works quietly the face hears nothing but the window size.
 class Session::Relay : public forms::Host {
   public:
     Relay(Session& s, forms::Host& face) : s_(s), face_(face) {}
     void MsgBox(const std::string& caption, const std::string& text) override {
-        if (!s_.quit_) face_.MsgBox(caption, text);
+        if (!s_.quit_ && !s_.quiet_) face_.MsgBox(caption, text);
     }
     void Quit() override {
-        if (s_.quit_) return;
+        if (s_.quit_ || s_.quiet_) return;
         s_.quit_ = true;
         face_.Quit();
     }
     void SetWindowSize(float widthTwips, float heightTwips) override { face_.SetWindowSize(widthTwips, heightTwips); }
     void Cue(std::string_view name) override {
-        if (!s_.quit_) face_.Cue(name);
+        if (!s_.quit_ && !s_.quiet_) face_.Cue(name);
     }
 
   private:
@@ -57,6 +59,27 @@ PlayerInput KeyInput(std::int16_t code, const KeyRoute& route) {
 
 }  // namespace
 
+void Deliver(frmBrisko& game, const PlayerInput& in) {
+    switch (in.kind) {
+        case PlayerInput::Kind::Key:
+            if (in.target) {
+                // The object is the game's own: the input only names it.
+                auto* target = const_cast<SceneObject*>(in.target);
+                KeyRoute(in.press ? KeyRoute::Action::Press : KeyRoute::Action::Type, target, in.code)();
+            } else if (const KeyRoute route = game.scene.routeKey(in.code)) {
+                route();
+            }
+            return;
+        case PlayerInput::Kind::Next:
+            game.cmdgo.SetFocus();
+            if (game.cmdgo.onClick) game.cmdgo.onClick();
+            return;
+        case PlayerInput::Kind::Menu:
+            if (forms::MenuItem* m = game.scene.findMenu(in.menu)) m->choose();
+            return;
+    }
+}
+
 Session::Session(forms::Host& face)
     : relay_(std::make_unique<Relay>(*this, face)),
       game_(std::make_unique<frmBrisko>(*relay_)),
@@ -67,17 +90,20 @@ Session::Session(forms::Host& face)
         [this] {
             if (const auto code = held_.beforeMoveTick()) typeKey(*code);
         });
+    clock_.setMoveObserver([this](bool catchUp, std::int64_t to) {
+        tell([&](SessionWatcher& w) { w.clockMoves(catchUp, to); });
+    });
 }
 
 Session::~Session() = default;
 
-void Session::setWatcher(SessionWatcher* watcher) {
-    watcher_ = watcher;
-    clock_.setMoveObserver(watcher ? ClockPolicy::MoveObserver([watcher](bool catchUp, std::int64_t to) {
-        watcher->clockMoves(catchUp, to);
-    })
-                                   : ClockPolicy::MoveObserver());
+void Session::setWatcher(SessionWatcher* watcher) { watcher_ = watcher; }
+
+void Session::addWatcher(SessionWatcher* watcher) {
+    if (watcher && std::find(others_.begin(), others_.end(), watcher) == others_.end()) others_.push_back(watcher);
 }
+
+void Session::removeWatcher(SessionWatcher* watcher) { std::erase(others_, watcher); }
 
 void Session::start() {
     if (clock_.started()) return;
@@ -91,14 +117,17 @@ bool Session::enter(const std::function<void()>& call, const PlayerInput* input)
     try {
         clock_.catchUp();
         if (call && !quit_) {
-            if (watcher_ && input) watcher_->input(*input);
+            if (input) {
+                touched_ = true;
+                tell([input](SessionWatcher& w) { w.input(*input); });
+            }
             call();
         }
     } catch (const std::exception& e) {
         // A fault in one handler must not take the whole program down.
         std::cerr << "brisko: a game handler failed: " << e.what() << "\n";
     }
-    if (watcher_) watcher_->entered();
+    tell([](SessionWatcher& w) { w.entered(); });
     return true;
 }
 
@@ -114,7 +143,9 @@ void Session::typeKey(std::int16_t code) {
     const KeyRoute route = game_->scene.routeKey(code);
     if (!route) return;
     // A key like any other, in the recorded game too.
-    if (watcher_) watcher_->input(KeyInput(code, route));
+    touched_ = true;
+    const PlayerInput in = KeyInput(code, route);
+    tell([&in](SessionWatcher& w) { w.input(in); });
     route();
 }
 
@@ -193,6 +224,71 @@ void Session::setMenuOpen(bool open) {
     clock_.setMenuOpen(open);
 }
 
+void Session::holdTime(bool on) {
+    if (quit_ || on == timeHeld_) return;
+    if (on) {
+        held_.releaseAll();
+        enter({});
+    }
+    timeHeld_ = on;
+    clock_.setHeld(on);
+}
+
+// ---- Other moments -------------------------------------------------------------
+
+bool Session::quietly(const std::function<void()>& how) {
+    if (quit_ || quiet_ || depth_ > 0) return false;
+    // Ticks put off until now happen first, in the face's sight.
+    if (clock_.sleeping()) enter({});
+    quiet_ = true;
+    clock_.setHeld(true);
+    try {
+        how();
+    } catch (const std::exception& e) {
+        std::cerr << "brisko: putting the game at another moment failed: " << e.what() << "\n";
+    }
+    quiet_ = false;
+    held_.releaseAll();
+    pressed_ = nullptr;
+    // Wall time goes on from the game clock, or does once the rewind is let go.
+    clock_.setHeld(timeHeld_);
+    return true;
+}
+
+void Session::playClock(bool catchUp, std::int64_t to) {
+    if (!quiet_ || depth_ > 0) return;
+    Entry entry(depth_);
+    tell([&](SessionWatcher& w) { w.clockMoves(catchUp, to); });
+    catchUp ? game_->clock.catchUpTo(to) : game_->clock.advanceTo(to);
+    tell([](SessionWatcher& w) { w.entered(); });
+}
+
+void Session::playInput(const PlayerInput& in) {
+    if (!quiet_ || depth_ > 0) return;
+    Entry entry(depth_);
+    touched_ = true;
+    tell([&in](SessionWatcher& w) { w.input(in); });
+    Deliver(*game_, in);
+    tell([](SessionWatcher& w) { w.entered(); });
+}
+
+void Session::playOffer(const std::string& menu) {
+    if (!quiet_ || depth_ > 0) return;
+    forms::MenuItem* m = game_->scene.findMenu(menu);
+    if (!m) return;
+    Entry entry(depth_);
+    touched_ = true;
+    tell([&menu](SessionWatcher& w) { w.levelOffered(menu); });
+    m->setEnabled(true);
+    tell([](SessionWatcher& w) { w.entered(); });
+}
+
+void Session::rewound(std::int64_t at, const SessionWatcher* except) {
+    tell([&](SessionWatcher& w) {
+        if (&w != except) w.rewound(at);
+    });
+}
+
 // ---- The player's comforts ---------------------------------------------------
 
 void Session::playerLeft() {
@@ -206,7 +302,8 @@ void Session::offerLevels(const std::set<int>& levels) {
         for (int n : levels) {
             if (n < game_->mnuLevel.first() || n > game_->mnuLevel.last() || game_->mnuLevel[n].Enabled()) continue;
             // The recorded game starts from the same menu.
-            if (watcher_) watcher_->levelOffered(game_->mnuLevel[n].name());
+            touched_ = true;
+            tell([&](SessionWatcher& w) { w.levelOffered(game_->mnuLevel[n].name()); });
             game_->mnuLevel[n].setEnabled(true);
         }
     });

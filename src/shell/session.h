@@ -16,8 +16,13 @@
 //   hidden; during play the game pauses as Esc would when the player leaves
 //   for another program, unless the player turned that off.
 // - The levels reached: offered again in Jump to Level at start-up.
-// - Watchers (the recorder) hear every move of the clock and every input in
-//   the order the game takes them, which is the order a replay plays them.
+// - Watchers (the recorder, the rewind, the level timer) hear every move of
+//   the clock and every input in the order the game takes them, which is the
+//   order a replay plays them.
+// - Other moments: the game can be put back at an earlier moment of its
+//   timeline (a rewind, shell/rewind.h) or a recorded game played into it at
+//   full speed (a kept game brought back, shell/keep.h), out of the face's
+//   sight: no message box, no cue, the wall clock standing still meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +67,17 @@ class SessionWatcher {
     virtual void levelOffered(const std::string& name) = 0;
     // An entry into the game is over.
     virtual void entered() = 0;
+    // The game was put back at an earlier moment of its timeline, game time
+    // `at` (a rewind; a game brought back starts again from start-up, at
+    // 0): whatever was heard after that moment did not happen, and the game
+    // goes on from there.
+    virtual void rewound(std::int64_t at) { static_cast<void>(at); }
 };
+
+// Delivers an input to the game as the session delivers it: a key where its
+// route says (to `target` when it has one, else where the focus sends it
+// now), NEXT given the focus and clicked, a menu item chosen.
+void Deliver(frmBrisko& game, const PlayerInput& in);
 
 class Session {
   public:
@@ -144,6 +159,34 @@ class Session {
     // A menu of the face opened or the last one closed: the ticks due up to
     // the opening are played, none is owed for the time it was open.
     void setMenuOpen(bool open);
+    // The player holds the rewind: the game clock stands still, as under a
+    // menu, until let go; every key counts as let go.
+    void holdTime(bool on);
+    bool timeHeld() const { return timeHeld_; }
+
+    // ---- Other moments ---------------------------------------------------
+
+    // Runs `how` out of the face's sight: outside any entry, the face
+    // hearing nothing of the game (no message box, no cue, no request to end
+    // the program) and the wall clock not driving it. `how` may write the
+    // game freely (a snapshot put back) or play a recorded game into it
+    // (playClock, playInput, playOffer). Afterwards wall time goes on from
+    // the game clock, every key counts as let go and no button is half
+    // clicked. False, and nothing run, inside an entry or after quitting.
+    bool quietly(const std::function<void()>& how);
+    // Inside quietly: the game clock moves to `to` as a recorded game says,
+    // every tick on time or (`catchUp`) each late timer once; an input, or
+    // a level offered, as the recorded game holds it. Each is an entry of
+    // its own that every watcher hears as it heard the first time.
+    void playClock(bool catchUp, std::int64_t to);
+    void playInput(const PlayerInput& in);
+    void playOffer(const std::string& menu);
+    // Tells every watcher but `except` that the game was put back at game
+    // time `at` (SessionWatcher::rewound).
+    void rewound(std::int64_t at, const SessionWatcher* except = nullptr);
+    // Nothing has reached the game since start-up: no input, no level
+    // offered. A kept game can be brought back only into such a game.
+    bool untouched() const { return !touched_; }
 
     // ---- The player's comforts -------------------------------------------
 
@@ -171,8 +214,13 @@ class Session {
     // Grows whenever a menu item's enabled state changes.
     std::uint64_t menuVersion() const { return game_->scene.menuVersion(); }
 
+    // The recorder's place: one watcher, replaced by the next one set.
     void setWatcher(SessionWatcher* watcher);
     SessionWatcher* watcher() const { return watcher_; }
+    // Further watchers (the rewind, the level timer), heard after the one
+    // set above, in the order they were added.
+    void addWatcher(SessionWatcher* watcher);
+    void removeWatcher(SessionWatcher* watcher);
 
     // Pad buttons have key ids of their own, at and below this.
     static constexpr int kPadKeyBase = -1000;
@@ -180,6 +228,11 @@ class Session {
   private:
     class Relay;
     void typeKey(std::int16_t code);
+    template <class F>
+    void tell(F&& f) {
+        if (watcher_) f(*watcher_);
+        for (std::size_t i = 0; i < others_.size(); ++i) f(*others_[i]);
+    }
 
     std::unique_ptr<Relay> relay_;
     std::unique_ptr<frmBrisko> game_;
@@ -187,9 +240,13 @@ class Session {
     HeldKeys held_;
     Bindings bindings_;
     SessionWatcher* watcher_ = nullptr;
+    std::vector<SessionWatcher*> others_;
     forms::SceneObject* pressed_ = nullptr;
     int depth_ = 0;
     bool quit_ = false;
+    bool quiet_ = false;
+    bool timeHeld_ = false;
+    bool touched_ = false;
     bool pauseWhenAway_ = true;
 };
 

@@ -138,6 +138,9 @@ TEST_F(Playing, NextIsClickedOnlyWhenLetGoOverIt) {
 TEST(Session, LevelsReachedEarlierAreOfferedOnceAndTheWatcherHearsIt) {
     forms::HeadlessHost host;
     Session s{host};
+    // No wall time passes, however slow the machine: the watcher hears the
+    // offers alone.
+    s.clock().setWallClock([] { return std::int64_t{0}; });
     Log log;
     s.setWatcher(&log);
     s.start();
