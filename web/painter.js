@@ -44,10 +44,15 @@ export class Painter {
         return this.pictures.all();
     }
 
-    // Starts loading the pictures shown now; they are loaded when it resolves.
-    loadShownPictures() {
-        const shown = this.toPaint([0, 0, this.sceneW, this.sceneH]).map((o) => this.looks[o.i].picture);
-        return Promise.all([this.background, ...shown].filter(Boolean).map((name) => this.pictures.load(name).promise));
+    // Loads the pictures shown now. Those over the whole drawing area come
+    // first: once one is known to hide what lies behind it (the title card),
+    // nothing behind it is fetched before it shows.
+    async loadShownPictures() {
+        const whole = [0, 0, this.sceneW, this.sceneH];
+        const load = (objects) => Promise.all(objects.map((o) => this.looks[o.i].picture).filter(Boolean).map((name) => this.pictures.load(name).promise));
+        const over = (r) => r.x <= 0 && r.y <= 0 && r.x + r.w >= this.sceneW && r.y + r.h >= this.sceneH;
+        await Promise.all([this.pictures.load(this.background).promise, load(this.toPaint(whole).filter((o) => over(o.r)))]);
+        await load(this.toPaint(whole));
     }
 
     // The CSS fonts of the objects shown now, or of every object.

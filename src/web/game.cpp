@@ -119,8 +119,14 @@ double Game::plan() {
 // ---- Inputs ------------------------------------------------------------------
 
 int Game::keyId(const std::string& name) {
-    const auto [it, added] = keyIds_.try_emplace(name, static_cast<int>(keyIds_.size()) + 1);
-    return it->second;
+    // A keyboard has a few hundred keys; names past that share one id.
+    constexpr std::size_t kMostKeys = 512;
+    const auto it = keyIds_.find(name);
+    if (it != keyIds_.end()) return it->second;
+    if (keyIds_.size() >= kMostKeys) return 0;
+    const int id = static_cast<int>(keyIds_.size()) + 1;
+    keyIds_.emplace(name, id);
+    return id;
 }
 
 val Game::pressKey(const std::string& name, const std::string& key, bool commandHeld, bool autoRepeat) {
