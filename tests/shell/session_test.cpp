@@ -139,6 +139,8 @@ TEST(Session, LevelsReachedEarlierAreOfferedOnceAndTheWatcherHearsIt) {
     forms::HeadlessHost host;
     Session s{host};
     Log log;
+    // The wall clock held still: no tick comes between start-up and the offer.
+    s.clock().setWallClock([] { return std::int64_t{0}; });
     s.setWatcher(&log);
     s.start();
     s.offerLevels({1, 3, 11, 12, 0, -4});
