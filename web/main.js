@@ -31,6 +31,15 @@ async function main() {
     const params = new URLSearchParams(location.search);
     const manual = params.get('clock') === 'manual';
     const pictures = new Pictures('pictures/');
+    // The pictures index.html preloads (the title card's) are decoded while
+    // the module compiles.
+    for (const link of document.querySelectorAll('link[rel="preload"][as="image"]')) {
+        const href = link.getAttribute('href');
+        if (href.startsWith(pictures.base)) pictures.load(decodeURIComponent(href.slice(pictures.base.length)));
+    }
+    // So are the regular faces the page ships (brisko.css): NEXT is written
+    // in one. The others come once the title card shows.
+    for (const face of document.fonts ?? []) if (face.weight === 'normal' && face.style === 'normal') face.load().catch(() => {});
     const create = manual ? (await import('./test/brisko-test.mjs')).default : createBrisko;
     const M = await create();
     performance.mark('brisko-module');
@@ -38,8 +47,10 @@ async function main() {
     listen(page);
     page.start(Number(params.get('zoom')) || 0);
     if (manual || params.has('test')) window.brisko = (await import('./test/hooks.js')).hooks(page, M, painted);
-    // What the title card shows (its pictures come preloaded, index.html).
-    await Promise.all([page.painter.loadShownPictures(), fontsLoaded(page.painter.fonts())]);
+    // What the title card shows, and then the faces of what shows in front
+    // of its picture.
+    await page.painter.loadShownPictures();
+    await fontsLoaded(page.painter.fonts());
     page.painter.invalidate();
     await painted(page);
     document.body.dataset.state = 'title';

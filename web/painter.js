@@ -19,7 +19,7 @@ export class Painter {
         this.M = M;
         this.pictures = pictures;
         this.widgets = new Widgets(this.ctx, M, pictures);
-        this.looks = Array.from({ length: game.objectCount() }, (_, i) => game.look(i)); // they never change
+        this.known = new Array(game.objectCount()); // the objects' looks, read when first needed: they never change
         this.background = M.backgroundPicture();
         this.sceneW = 1;
         this.sceneH = 1;
@@ -38,6 +38,15 @@ export class Painter {
         });
     }
 
+    look(i) {
+        return (this.known[i] ??= this.game.look(i));
+    }
+
+    // Every object's look.
+    get looks() {
+        return Array.from(this.known, (_, i) => this.look(i));
+    }
+
     // Starts loading every picture the scene can show.
     loadAllPictures() {
         for (const l of this.looks) if (l.picture) this.pictures.load(l.picture);
@@ -49,7 +58,7 @@ export class Painter {
     // nothing behind it is fetched before it shows.
     async loadShownPictures() {
         const whole = [0, 0, this.sceneW, this.sceneH];
-        const load = (objects) => Promise.all(objects.map((o) => this.looks[o.i].picture).filter(Boolean).map((name) => this.pictures.load(name).promise));
+        const load = (objects) => Promise.all(objects.map((o) => this.look(o.i).picture).filter(Boolean).map((name) => this.pictures.load(name).promise));
         const over = (r) => r.x <= 0 && r.y <= 0 && r.x + r.w >= this.sceneW && r.y + r.h >= this.sceneH;
         await Promise.all([this.pictures.load(this.background).promise, load(this.toPaint(whole).filter((o) => over(o.r)))]);
         await load(this.toPaint(whole));
@@ -57,8 +66,8 @@ export class Painter {
 
     // The CSS fonts of the objects shown now, or of every object.
     fonts(all = false) {
-        const shown = all ? this.looks.keys() : this.toPaint([0, 0, this.sceneW, this.sceneH]).map((o) => o.i);
-        return [...new Set([...shown].map((i) => cssFont(this.looks[i].face)))];
+        const shown = all ? this.known.keys() : this.toPaint([0, 0, this.sceneW, this.sceneH]).map((o) => o.i);
+        return [...new Set([...shown].map((i) => cssFont(this.look(i).face)))];
     }
 
     // The drawing area's size in pixels of the scene ({ w, h }).
@@ -121,7 +130,7 @@ export class Painter {
     // Every object's pixel rectangle, null for one not shown.
     rects() {
         const g = this.game.rects();
-        return this.looks.map((_, i) => (g[5 * i + 4] ? { x: g[5 * i], y: g[5 * i + 1], w: g[5 * i + 2], h: g[5 * i + 3] } : null));
+        return Array.from(this.known, (_, i) => (g[5 * i + 4] ? { x: g[5 * i], y: g[5 * i + 1], w: g[5 * i + 2], h: g[5 * i + 3] } : null));
     }
 
     // The objects to paint for places [x, y, w, h, ...], back to front.
@@ -161,7 +170,7 @@ export class Painter {
         this.widgets.scale = s;
         const pressed = this.game.pressed();
         for (const { i, r } of this.toPaint(areas.flatMap((a) => [a.x, a.y, a.w, a.h]))) {
-            const look = this.looks[i];
+            const look = this.look(i);
             const words = look.kind === 'TextBox' ? this.game.text(i) : look.kind === 'Label' || look.kind === 'Button' ? this.game.caption(i) : '';
             this.widgets.paint(look, words, r, i === pressed);
         }
