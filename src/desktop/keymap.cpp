@@ -63,7 +63,7 @@ char32_t KeyText(const QString& text) {
 
 std::optional<std::int16_t> KeyToChar(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text,
                                       const shell::Bindings& bindings, bool nextShown) {
-    return shell::CharacterFor(bindings, KeyName(qtKey, modifiers), KeyText(text), nextShown);
+    return shell::CharacterFor(bindings, KeyName(qtKey, modifiers), KeyText(text), nextShown, false);
 }
 
 }  // namespace brisko::desktop

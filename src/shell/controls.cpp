@@ -153,7 +153,9 @@ std::string KeyCaption(std::string_view key) {
     return "?";
 }
 
-std::optional<std::int16_t> CharacterFor(const Bindings& b, std::string_view key, char32_t text, bool nextShown) {
+std::optional<std::int16_t> CharacterFor(const Bindings& b, std::string_view key, char32_t text, bool nextShown,
+                                         bool commandHeld) {
+    if (commandHeld) return std::nullopt;
     // A focused button is pressed by Space and Enter, as any button is.
     if (nextShown && key == "Space") return key::kThrow;
     if (nextShown && (key == "Enter" || key == "NumpadEnter")) return key::kEnter;

@@ -82,10 +82,13 @@ bool KnownKey(std::string_view key);
 std::string KeyCaption(std::string_view key);
 
 // What a key typed: the character for the game, or nothing.
-//   key        the key's name ("" when the face cannot name it)
-//   text       the character the keyboard says the key typed (0 for none)
-//   nextShown  the NEXT button holds the focus
-std::optional<std::int16_t> CharacterFor(const Bindings& b, std::string_view key, char32_t text, bool nextShown);
+//   key          the key's name ("" when the face cannot name it)
+//   text         the character the keyboard says the key typed (0 for none)
+//   nextShown    the NEXT button holds the focus
+//   commandHeld  Ctrl, Alt or Meta is held with the key: a key so held is a
+//                command of the face (a menu's shortcut) and types nothing
+std::optional<std::int16_t> CharacterFor(const Bindings& b, std::string_view key, char32_t text, bool nextShown,
+                                         bool commandHeld);
 
 // What a pad button types: `nextShown` as above (South and Start press NEXT).
 std::optional<std::int16_t> PadCharacter(PadButton button, bool nextShown);

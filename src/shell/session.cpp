@@ -161,8 +161,8 @@ bool Session::pressKey(int id, std::int16_t code, bool autoRepeat) {
 
 void Session::releaseKey(int id, bool autoRepeat) { held_.release(id, autoRepeat); }
 
-bool Session::pressNamedKey(int id, const std::string& name, char32_t text, bool autoRepeat) {
-    const auto code = CharacterFor(bindings_, name, text, nextShown());
+bool Session::pressNamedKey(int id, const std::string& name, char32_t text, bool commandHeld, bool autoRepeat) {
+    const auto code = CharacterFor(bindings_, name, text, nextShown(), commandHeld);
     return code && pressKey(id, *code, autoRepeat);
 }
 

@@ -127,8 +127,9 @@ class Session {
     void releaseAllKeys() { held_.releaseAll(); }
     // A key by name (shell/controls.h): its character through the player's
     // bindings, then as pressKey. `text` is the character the keyboard
-    // says it typed (0 for none).
-    bool pressNamedKey(int id, const std::string& name, char32_t text, bool autoRepeat);
+    // says it typed (0 for none); `commandHeld`: Ctrl, Alt or Meta is held
+    // with it, and it types nothing.
+    bool pressNamedKey(int id, const std::string& name, char32_t text, bool commandHeld, bool autoRepeat);
 
     // The mouse pressed on a shown button gives it the focus; let go over
     // the same button, it clicks it (a script's `next`). `over` is the

@@ -80,6 +80,9 @@ TextBoxLayout LayOutTextBox(const PixelRect& box, double capHeight, double devic
 
 // ---- The scene, as a face sees it --------------------------------------------
 
+// The picture of the game's window itself, behind every object.
+inline constexpr const char* kBackgroundPicture = "frmBrisko.jpg";
+
 // What a face knows of a picture: its size and whether it hides what lies
 // behind it (no transparent pixel). Nothing while it is not loaded (it then
 // hides nothing) or when it is missing. `shownAt` is where an object shows

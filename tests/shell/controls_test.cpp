@@ -41,7 +41,7 @@ TEST(Controls, TheClassicKeysTypeWhatTheGameHasAlwaysHad) {
     const Bindings classic;
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.nextShown ? " with NEXT shown" : ""));
-        const auto got = CharacterFor(classic, c.key, c.text, c.nextShown);
+        const auto got = CharacterFor(classic, c.key, c.text, c.nextShown, false);
         ASSERT_EQ(got.has_value(), c.expected.has_value());
         if (got) {
             EXPECT_EQ(*got, *c.expected);
@@ -49,19 +49,36 @@ TEST(Controls, TheClassicKeysTypeWhatTheGameHasAlwaysHad) {
     }
 }
 
+// Ctrl+M, Alt+Enter, Ctrl+N: a key held with Ctrl, Alt or Meta is the face's
+// command, never a character of the game, whatever it is bound to and
+// whatever the keyboard says it typed.
+TEST(Controls, AKeyHeldWithACommandKeyTypesNothing) {
+    const Bindings classic;
+    const std::vector<KeyCase> cases = {
+        {"KeyM", 'm', false, {}},    {"KeyZ", 'z', false, {}},   {"ArrowLeft", 0, false, {}},
+        {"Escape", 0, false, {}},    {"Numpad4", '4', false, {}}, {"Space", ' ', true, {}},
+        {"Enter", '\r', true, {}},   {"", '@', false, {}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_FALSE(CharacterFor(classic, c.key, c.text, c.nextShown, true));
+        EXPECT_TRUE(CharacterFor(classic, c.key, c.text, c.nextShown, false)) << "types without the command key";
+    }
+}
+
 TEST(Controls, ABoundKeyTypesItsActionAndLeavesAnyOther) {
     Bindings b;
     b.bind(Action::Jump, 0, "Space");
-    EXPECT_EQ(CharacterFor(b, "Space", ' ', false), key::kJump);
+    EXPECT_EQ(CharacterFor(b, "Space", ' ', false, false), key::kJump);
     EXPECT_EQ(b.keys(Action::Throw), std::vector<std::string>{}) << "Space no longer throws";
-    EXPECT_EQ(CharacterFor(b, "Space", ' ', true), key::kThrow) << "yet it still presses NEXT";
+    EXPECT_EQ(CharacterFor(b, "Space", ' ', true, false), key::kThrow) << "yet it still presses NEXT";
     EXPECT_EQ(b.keys(Action::Jump), (std::vector<std::string>{"Space", "Numpad0"}));
 
     b.bind(Action::Throw, 1, "KeyX");
-    EXPECT_EQ(CharacterFor(b, "KeyX", 'x', false), key::kThrow);
+    EXPECT_EQ(CharacterFor(b, "KeyX", 'x', false, false), key::kThrow);
     b.bind(Action::Pause, 1, "KeyQ");
-    EXPECT_EQ(CharacterFor(b, "KeyQ", 'q', false), key::kEsc);
-    EXPECT_EQ(CharacterFor(b, "KeyP", 'p', false), 'p') << "an unbound key types its own character";
+    EXPECT_EQ(CharacterFor(b, "KeyQ", 'q', false, false), key::kEsc);
+    EXPECT_EQ(CharacterFor(b, "KeyP", 'p', false, false), 'p') << "an unbound key types its own character";
     b.bind(Action::Pause, 1, "");
     EXPECT_EQ(b.keys(Action::Pause), std::vector<std::string>{"Escape"});
     b.bind(Action::Pause, 5, "KeyQ");

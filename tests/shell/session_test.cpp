@@ -142,6 +142,8 @@ TEST(Session, LevelsReachedEarlierAreOfferedOnceAndTheWatcherHearsIt) {
     // offers alone.
     s.clock().setWallClock([] { return std::int64_t{0}; });
     Log log;
+    // The wall clock held still: no tick comes between start-up and the offer.
+    s.clock().setWallClock([] { return std::int64_t{0}; });
     s.setWatcher(&log);
     s.start();
     s.offerLevels({1, 3, 11, 12, 0, -4});
@@ -157,10 +159,12 @@ TEST(Session, NamedKeysGoThroughThePlayersBindings) {
     ASSERT_TRUE(s.nextShown());
     // Space presses NEXT on the title card, whatever it is bound to.
     s.bindings().bind(brisko::shell::Action::Jump, 0, "Space");
-    EXPECT_TRUE(s.pressNamedKey(1, "Space", ' ', false));
-    EXPECT_TRUE(s.pressNamedKey(1, "Enter", '\r', false));
+    EXPECT_FALSE(s.pressNamedKey(1, "Space", ' ', true, false)) << "Ctrl+Space is the face's";
+    ASSERT_TRUE(s.nextShown());
+    EXPECT_TRUE(s.pressNamedKey(1, "Space", ' ', false, false));
+    EXPECT_TRUE(s.pressNamedKey(1, "Enter", '\r', false, false));
     ASSERT_TRUE(s.inPlay());
-    EXPECT_FALSE(s.pressNamedKey(2, "F5", 0, false)) << "a key that types nothing";
+    EXPECT_FALSE(s.pressNamedKey(2, "F5", 0, false, false)) << "a key that types nothing";
 }
 
 }  // namespace
