@@ -316,9 +316,11 @@ describe('the site', () => {
     });
 
     it('is sent to the page compressed, and a reload revalidates without the bytes', async () => {
-        // A context of its own, with a cache the other tests have not filled.
+        // A context of its own, with a cache the other tests have not filled,
+        // and the server's answers themselves, not the service worker's.
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
+        await page.setBypassServiceWorker(true);
         const responses = new Map();
         page.on('response', (r) => responses.set(new URL(r.url()).pathname, r));
         await page.goto(`${server.url}?zoom=1`);
