@@ -178,9 +178,13 @@ async function main() {
         const [slowBlank, slowGame] = await timesToTitle(browser, [blankUrl, server.url], 5, line);
         console.log(`blank page with one canvas ${slowBlank.toFixed(0)} ms; the game ${slowGame.toFixed(0)} ms (${(slowGame / slowBlank).toFixed(2)}x)`);
         console.log('# A later visit, answered by the service worker (median of 7 loads; 5 on the slow line)');
-        const fromWorker = await timesFromWorker(browser, server.url, 7);
-        const slowFromWorker = await timesFromWorker(browser, server.url, 5, line);
-        console.log(`the game ${fromWorker.toFixed(0)} ms (${(fromWorker / blank).toFixed(2)}x the blank page); on the slow line ${slowFromWorker.toFixed(0)} ms`);
+        if (existsSync(join(site, 'sw.js'))) {
+            const fromWorker = await timesFromWorker(browser, server.url, 7);
+            const slowFromWorker = await timesFromWorker(browser, server.url, 5, line);
+            console.log(`the game ${fromWorker.toFixed(0)} ms (${(fromWorker / blank).toFixed(2)}x the blank page); on the slow line ${slowFromWorker.toFixed(0)} ms`);
+        } else {
+            console.log('the site has no service worker');
+        }
 
         console.log('# A movement tick on level 12');
         const page = await browser.newPage();
