@@ -13,7 +13,11 @@ import shutil
 import subprocess
 import sys
 
-COMPRESSIBLE = {".html", ".js", ".mjs", ".css", ".wasm", ".json", ".svg", ".webmanifest", ".bmp", ".wav"}
+# Pictures too: the GIFs carry whole palettes and the JPEGs the standard
+# tables, which brotli takes a tenth (a JPEG) to more than half (a small GIF)
+# off. WOFF2 is brotli already.
+COMPRESSIBLE = {".html", ".js", ".mjs", ".css", ".wasm", ".json", ".svg", ".webmanifest", ".bmp", ".wav",
+                ".gif", ".jpg", ".png"}
 
 
 def write_if_smaller(path, data, size):

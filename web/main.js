@@ -58,6 +58,8 @@ async function main() {
     await Promise.all([page.painter.loadAllPictures(), fontsLoaded(page.painter.fonts(true))]);
     page.painter.invalidate();
     document.body.dataset.pictures = 'loaded';
+    // The whole site kept for offline play, once the page has what it needs.
+    import('./offline.js').then((m) => m.keepOffline(), (e) => console.warn('brisko: no offline play:', e));
 }
 
 main().catch((e) => {

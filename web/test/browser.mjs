@@ -299,7 +299,7 @@ describe('the page at rest and between visits', () => {
 });
 
 describe('the site', () => {
-    const COMPRESSIBLE = ['.html', '.js', '.mjs', '.css', '.wasm', '.json', '.svg', '.webmanifest', '.bmp', '.wav'];
+    const COMPRESSIBLE = ['.html', '.js', '.mjs', '.css', '.wasm', '.json', '.svg', '.webmanifest', '.bmp', '.wav', '.gif', '.jpg', '.png'];
     const files = (dir) => readdirSync(dir).flatMap((n) => (statSync(join(dir, n)).isDirectory() ? files(join(dir, n)) : [join(dir, n)]));
 
     it('has a smaller .gz and .br beside its compressible files, each the file itself when decompressed', () => {
@@ -322,9 +322,11 @@ describe('the site', () => {
     });
 
     it('is sent to the page compressed, and a reload revalidates without the bytes', async () => {
-        // A context of its own, with a cache the other tests have not filled.
+        // A context of its own, with a cache the other tests have not filled,
+        // and the server's answers themselves, not the service worker's.
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
+        await page.setBypassServiceWorker(true);
         const responses = new Map();
         page.on('response', (r) => responses.set(new URL(r.url()).pathname, r));
         await page.goto(`${server.url}?zoom=1`);
@@ -334,7 +336,8 @@ describe('the site', () => {
         assert.equal(wasm.headers()['content-encoding'], 'br');
         assert.equal(wasm.headers()['content-type'], 'application/wasm');
         assert.equal(responses.get('/main.js').headers()['content-encoding'], 'br');
-        assert.equal(responses.get('/pictures/pictitle.jpg').headers()['content-encoding'], undefined);
+        // WOFF2 is compressed already: sent as it is.
+        assert.equal(responses.get('/fonts/LiberationSerif-Regular.woff2').headers()['content-encoding'], undefined);
 
         responses.clear();
         await page.reload();

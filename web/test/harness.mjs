@@ -11,13 +11,15 @@ export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.BRISKO_SITE ?? join(root, 'build-web/site');
 export const chromium = process.env.BRISKO_CHROMIUM ?? '/usr/bin/chromium';
 
-// Serves the site on a free port; `close()` stops the server.
-export async function serve(folder = site) {
+// Serves the site on a free port, or on `port`; `close()` stops the server
+// and resolves once it has ended.
+export async function serve(folder = site, port = 0) {
     if (folder === site && (!existsSync(join(folder, 'index.html')) || !existsSync(join(folder, 'brisko.wasm'))))
         throw new Error(`no site in ${folder}: run scripts/web --site-only first`);
-    const server = spawn('python3', [join(root, 'scripts/web-serve.py'), folder, '0'], {
+    const server = spawn('python3', [join(root, 'scripts/web-serve.py'), folder, String(port)], {
         stdio: ['ignore', 'pipe', 'inherit'],
     });
+    const ended = new Promise((ok) => server.on('exit', ok));
     const url = await new Promise((ok, fail) => {
         let out = '';
         server.stdout.on('data', (d) => {
@@ -27,7 +29,13 @@ export async function serve(folder = site) {
         });
         server.on('exit', (code) => fail(new Error(`the file server ended (${code})`)));
     });
-    return { url, close: () => server.kill() };
+    return {
+        url,
+        close: () => {
+            server.kill();
+            return ended;
+        },
+    };
 }
 
 export function launch() {

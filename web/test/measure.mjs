@@ -5,14 +5,16 @@
 //   browser that takes gzip only, each file fetched over HTTP;
 // - page opened to title card drawn, beside a blank page with one canvas,
 //   in the same browser run (median of 7 loads each), and again on a slow
-//   line (1.6 Mbit/s down, 150 ms latency; median of 5 loads each);
+//   line (1.6 Mbit/s down, 150 ms latency; median of 5 loads each): a first
+//   visit (each load in a fresh browser context, so no service worker and
+//   nothing cached), then a later visit answered by the service worker;
 // - a movement tick in WebAssembly (the binding's movementTickBench, median
 //   of 5 runs of 20000 ticks), beside the
 //   native figure when build/bench/brisko-bench-core is built;
 // - CPU time of the tab over 10 s on the title card and paused, beside the
 //   blank page (page.metrics() TaskDuration).
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, relative, sep } from 'node:path';
@@ -32,9 +34,10 @@ function kind(file) {
     if (e === '.wasm') return 'wasm';
     if (e === '.js' || e === '.mjs') return 'JavaScript';
     if (e === '.ttf' || e === '.woff' || e === '.woff2') return 'font';
-    if (['.gif', '.jpg', '.bmp', '.png'].includes(e)) return 'pictures';
+    if (['.gif', '.jpg', '.bmp'].includes(e)) return 'pictures';
     if (e === '.wav') return 'sounds (each fetched when first cued)';
     if (e === '.html' || e === '.css') return 'HTML and CSS';
+    if (e === '.png' || e === '.webmanifest') return 'manifest and icons';
     return null;
 }
 
@@ -51,6 +54,14 @@ function sent(url, acceptEncoding) {
             res.on('end', () => (res.statusCode === 200 ? ok(n) : fail(new Error(`${url}: ${res.statusCode}`))));
         }).on('error', fail);
     });
+}
+
+// What the page asks for before its title card: itself, its style sheet and
+// what it preloads.
+function beforeTitle() {
+    const html = readFileSync(join(site, 'index.html'), 'utf8');
+    const links = [...html.matchAll(/<link rel="(?:stylesheet|modulepreload|preload)" href="([^"]+)"/g)].map((m) => m[1]);
+    return ['index.html', ...links].map((f) => join(site, f));
 }
 
 async function sizes(url) {
@@ -74,33 +85,62 @@ async function sizes(url) {
         t.gzip += await sent(address, GZIP_ONLY);
         totals.set(kind(path), t);
     }
-    return totals;
+    const first = { raw: 0, chromium: 0, gzip: 0 };
+    for (const path of beforeTitle()) {
+        const address = url + relative(site, path).split(sep).map(encodeURIComponent).join('/');
+        first.raw += statSync(path).size;
+        first.chromium += await sent(address, CHROMIUM);
+        first.gzip += await sent(address, GZIP_ONLY);
+    }
+    return { totals, first };
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 
+async function openedToTitle(page, url, line) {
+    await page.setCacheEnabled(false);
+    if (line) await page.emulateNetworkConditions(line);
+    await page.goto(url, { timeout: 60000 });
+    await page.waitForSelector('body[data-state="title"]', { timeout: 60000 });
+    return page.evaluate(() => {
+        const m = performance.getEntriesByType('mark').find((x) => x.name === 'brisko-title' || x.name === 'drawn');
+        return m.startTime;
+    });
+}
+
 // Milliseconds from opening a page to its first picture drawn, median of
 // `runs` loads of each page, the two taking turns; on a line of the given
-// speed when `line` is set.
+// speed when `line` is set. Each load is a first visit: a browser context of
+// its own, with no service worker and nothing cached.
 async function timesToTitle(browser, urls, runs = 7, line = null) {
     const times = urls.map(() => []);
     for (let i = 0; i < runs; ++i)
         for (const [k, url] of urls.entries()) {
-            const page = await browser.newPage();
-            await page.setCacheEnabled(false);
-            if (line) await page.emulateNetworkConditions(line);
-            await page.goto(url, { timeout: 60000 });
-            await page.waitForSelector('body[data-state="title"]', { timeout: 60000 });
-            times[k].push(
-                await page.evaluate(() => {
-                    const m = performance.getEntriesByType('mark').find((x) => x.name === 'brisko-title' || x.name === 'drawn');
-                    return m.startTime;
-                }),
-            );
-            await page.close();
+            const context = await browser.createBrowserContext();
+            times[k].push(await openedToTitle(await context.newPage(), url, line));
+            await context.close();
         }
     return times.map(median);
+}
+
+// The same for a later visit of the game: its service worker installed by a
+// first visit, every load after it answered from the worker's cache (the
+// browser's own cache off, as above).
+async function timesFromWorker(browser, url, runs, line = null) {
+    const context = await browser.createBrowserContext();
+    const first = await context.newPage();
+    await first.goto(url);
+    await first.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60000 });
+    await first.close();
+    const times = [];
+    for (let i = 0; i < runs; ++i) {
+        const page = await context.newPage();
+        times.push(await openedToTitle(page, url, line));
+        await page.close();
+    }
+    await context.close();
+    return median(times);
 }
 
 async function cpuOver(page, ms) {
@@ -122,12 +162,14 @@ async function main() {
         const row = (k, t) =>
             console.log(`${k.padEnd(14)} ${kb(t.raw).padStart(10)} files ${kb(t.chromium).padStart(10)} to Chromium (br) ${kb(t.gzip).padStart(10)} gzip only`);
         const all = { raw: 0, chromium: 0, gzip: 0 };
-        for (const [k, t] of await sizes(server.url)) {
+        const { totals, first } = await sizes(server.url);
+        for (const [k, t] of totals) {
             row(k, t);
             if (k.startsWith('sounds')) continue;
             for (const x of Object.keys(all)) all[x] += t[x];
         }
         row('total, sounds apart', all);
+        row('before the title card (the page, its style sheet, what it preloads)', first);
 
         const blankUrl = blankServer.url;
         console.log('# Page opened to title card drawn (median of 7 loads each, taking turns, cache off)');
@@ -137,6 +179,14 @@ async function main() {
         const line = { download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 };
         const [slowBlank, slowGame] = await timesToTitle(browser, [blankUrl, server.url], 5, line);
         console.log(`blank page with one canvas ${slowBlank.toFixed(0)} ms; the game ${slowGame.toFixed(0)} ms (${(slowGame / slowBlank).toFixed(2)}x)`);
+        console.log('# A later visit, answered by the service worker (median of 7 loads; 5 on the slow line)');
+        if (existsSync(join(site, 'sw.js'))) {
+            const fromWorker = await timesFromWorker(browser, server.url, 7);
+            const slowFromWorker = await timesFromWorker(browser, server.url, 5, line);
+            console.log(`the game ${fromWorker.toFixed(0)} ms (${(fromWorker / blank).toFixed(2)}x the blank page); on the slow line ${slowFromWorker.toFixed(0)} ms`);
+        } else {
+            console.log('the site has no service worker');
+        }
 
         console.log('# A movement tick on level 12');
         // The benchmark is in the tests' module, which ?clock=manual loads.

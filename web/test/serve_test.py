@@ -328,7 +328,7 @@ class PrecompressTest(unittest.TestCase):
                            stderr=subprocess.DEVNULL)
 
             for name, data in files.items():
-                compressible = not name.endswith(("jpg", "woff2")) and name != "tiny.js"
+                compressible = not name.endswith("woff2") and name != "tiny.js"
                 for suffix, coding in [(".gz", "gzip"), (".br", "br")]:
                     with self.subTest(name=name, coding=coding):
                         made = os.path.join(tmp, "a", name + suffix)
