@@ -151,8 +151,9 @@ class Session {
     // until the player acts. `covered` says whether something opaque covers
     // the whole drawing area.
     std::optional<ClockPolicy::Wake> plan(const std::function<bool()>& covered);
-    // The game clock played to `ms` after start-up, every tick due on time,
-    // for tools and tests that hold the clock themselves.
+    // The game clock played to `ms` after start-up as the face's timer plays
+    // it: every due tick fires, a timer that fell behind fires once and goes
+    // on from `ms` (for tools and tests that hold the clock themselves).
     bool advanceTo(std::int64_t ms);
     // The wall clock drives the game only while running (the face shown,
     // not held by a test); started again, wall time goes on from the game clock.

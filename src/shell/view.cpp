@@ -71,7 +71,7 @@ Face FaceOf(const forms::Font& f) {
     if (f.name == "MS Sans Serif")
         face.families = {"Liberation Sans", "sans-serif"};
     else
-        face.families = {"Liberation Serif", "serif"};
+        face.families = {"Brisko Serif", "Liberation Serif", "serif"};
     const double points = std::isfinite(f.points) && f.points > 0 ? f.points : 8.25;
     face.pixels = std::clamp(static_cast<int>(std::lround(points * 96.0 / 72.0)), 1, 1000);
     face.bold = f.bold;

@@ -52,8 +52,10 @@ Size DrawingArea(float widthTwips, float heightTwips);
 // ---- Text ------------------------------------------------------------------
 
 // The face a game font is drawn in: the serif faces the game names come out
-// in Liberation Serif, the one serif face every face has; the size in pixels
-// of the scene (points are meant for 15 twips, 1/96 inch, to the pixel).
+// in Liberation Serif, the one serif face every face has (the page ships it
+// cut to the game's characters, named Brisko Serif as its licence asks of a
+// changed font); the size in pixels of the scene (points are meant for 15
+// twips, 1/96 inch, to the pixel).
 struct Face {
     std::vector<std::string> families;  // first choice first
     int pixels = 11;

@@ -55,10 +55,10 @@ TEST(Text, AReadOutsBaselineFallsOnAWholeDevicePixel) {
 
 TEST(Text, TheGamesFontsComeOutInTheFacesEveryFaceShips) {
     const auto serif = brisko::shell::FaceOf({"MS Serif", 22.5f, false, false});
-    EXPECT_EQ(serif.families.front(), "Liberation Serif");
+    EXPECT_EQ(serif.families, (std::vector<std::string>{"Brisko Serif", "Liberation Serif", "serif"}));
     EXPECT_EQ(serif.pixels, 30);
     const auto times = brisko::shell::FaceOf({"Times New Roman", 15.75f, true, false});
-    EXPECT_EQ(times.families.front(), "Liberation Serif");
+    EXPECT_EQ(times.families[1], "Liberation Serif");
     EXPECT_EQ(times.pixels, 21);
     EXPECT_TRUE(times.bold);
     EXPECT_EQ(brisko::shell::FaceOf({"MS Sans Serif", -1, false, false}).pixels, 11) << "no size: 8.25 points";
