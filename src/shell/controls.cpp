@@ -139,6 +139,98 @@ std::optional<Action> Bindings::actionOf(std::string_view key) const {
     return std::nullopt;
 }
 
+namespace {
+
+constexpr PresetInfo kPresets[] = {
+    {Preset::Classic,
+     "classic",
+     "Classic (keypad and arrows, Z jumps, Space throws)",
+     {{{"ArrowLeft", "Numpad4"},
+       {"ArrowRight", "Numpad6"},
+       {"ArrowUp", "Numpad8"},
+       {"ArrowDown", "Numpad2"},
+       {"KeyZ", "Numpad0"},
+       {"Space", nullptr},
+       {"Escape", "KeyP"}}}},
+    {Preset::Arrows,
+     "arrows",
+     "Arrows (Space jumps, X throws)",
+     {{{"ArrowLeft", nullptr},
+       {"ArrowRight", nullptr},
+       {"ArrowUp", nullptr},
+       {"ArrowDown", nullptr},
+       {"Space", nullptr},
+       {"KeyX", nullptr},
+       {"Escape", "KeyP"}}}},
+    {Preset::Wasd,
+     "wasd",
+     "WASD (Space jumps, J or X throws)",
+     {{{"KeyA", nullptr},
+       {"KeyD", nullptr},
+       {"KeyW", nullptr},
+       {"KeyS", nullptr},
+       {"Space", nullptr},
+       {"KeyJ", "KeyX"},
+       {"Escape", "KeyP"}}}},
+};
+
+// "Left or Keypad 4"
+std::string KeysText(const Bindings& b, Action a) {
+    std::string out;
+    for (const std::string& k : b.keys(a)) out += (out.empty() ? "" : " or ") + KeyCaption(k);
+    return out.empty() ? "no key" : out;
+}
+
+// The four walk and climb actions' keys, when they make a set a player knows.
+std::string MovementSet(const Bindings& b) {
+    const std::array<Action, 4> moves{Action::WalkLeft, Action::WalkRight, Action::ClimbUp, Action::ClimbDown};
+    const auto all = [&](std::size_t slot, std::array<const char*, 4> names) {
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const auto keys = b.keys(moves[i]);
+            if (keys.size() <= slot || keys[slot] != names[i]) return false;
+        }
+        return true;
+    };
+    const bool arrows = all(0, {"ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown"});
+    const bool keypad = all(1, {"Numpad4", "Numpad6", "Numpad8", "Numpad2"});
+    if (arrows && keypad) return "Arrows or keypad";
+    if (arrows) return "Arrows";
+    if (all(0, {"KeyA", "KeyD", "KeyW", "KeyS"})) return "W A S D";
+    return "";
+}
+
+}  // namespace
+
+std::span<const PresetInfo> Presets() { return kPresets; }
+
+Bindings PresetBindings(Preset p) {
+    Bindings b;
+    for (const PresetInfo& info : kPresets) {
+        if (info.preset != p) continue;
+        for (const ActionInfo& a : kActions)
+            for (std::size_t i = 0; i < kKeysPerAction; ++i) b.bind(a.action, i, "");
+        for (const ActionInfo& a : kActions)
+            for (std::size_t i = 0; i < kKeysPerAction; ++i)
+                if (const char* k = info.keys[Slot(a.action)][i]) b.bind(a.action, i, k);
+    }
+    return b;
+}
+
+std::string KeyLine(const Bindings& b) {
+    std::string line;
+    const auto add = [&line](const std::string& part) { line += (line.empty() ? "" : "   ") + part; };
+    const std::string moves = MovementSet(b);
+    if (!moves.empty())
+        add(moves + ": walk and climb");
+    else
+        for (Action a : {Action::WalkLeft, Action::WalkRight, Action::ClimbUp, Action::ClimbDown})
+            add(KeysText(b, a) + ": " + static_cast<char>(Info(a).caption[0] - 'A' + 'a') + (Info(a).caption + 1));
+    add(KeysText(b, Action::Jump) + ": jump");
+    add(KeysText(b, Action::Throw) + ": throw an acorn");
+    add(KeysText(b, Action::Pause) + ": pause");
+    return line;
+}
+
 bool KnownKey(std::string_view key) {
     return FindNamed(key) || Suffix(key, "Key", 'A', 'Z') || Suffix(key, "Digit", '0', '9') ||
            Suffix(key, "Numpad", '0', '9') || FunctionKey(key) != 0;

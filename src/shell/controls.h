@@ -73,6 +73,21 @@ class Bindings {
     std::array<std::array<std::string, kKeysPerAction>, kActionCount> keys_;
 };
 
+// The sets of keys a player can start from (View > Controls).
+enum class Preset { Classic, Arrows, Wasd };
+struct PresetInfo {
+    Preset preset;
+    const char* name;     // "classic"
+    const char* caption;  // "Classic (keypad and arrows)"
+    std::array<std::array<const char*, kKeysPerAction>, kActionCount> keys;  // by action, as Actions()
+};
+std::span<const PresetInfo> Presets();
+Bindings PresetBindings(Preset p);
+
+// The keys in use in one line, for a player to read: "Arrows or keypad: walk
+// and climb  Z or Keypad 0: jump  Space: throw an acorn  Esc or P: pause".
+std::string KeyLine(const Bindings& b);
+
 // A key's name the way every face writes it, for a key the faces know:
 // letters "KeyA".."KeyZ", digits "Digit0".."Digit9", "Numpad0".."Numpad9",
 // "ArrowLeft", "Space", "Enter", "NumpadEnter", "Escape", "Tab",

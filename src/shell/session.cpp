@@ -291,6 +291,16 @@ void Session::rewound(std::int64_t at, const SessionWatcher* except) {
 
 // ---- The player's comforts ---------------------------------------------------
 
+void Session::applySettings(const SettingValues& values) {
+    setSmoothWalking(values.number("smoothWalking") != 0);
+    setPauseWhenAway(values.number("pauseWhenAway") != 0);
+    for (const ActionInfo& a : Actions()) {
+        const std::vector<std::string>& keys = values.keys(KeysSetting(a.name));
+        for (std::size_t i = 0; i < kKeysPerAction; ++i) bindings_.bind(a.action, i, "");
+        for (std::size_t i = 0; i < keys.size() && i < kKeysPerAction; ++i) bindings_.bind(a.action, i, keys[i]);
+    }
+}
+
 void Session::playerLeft() {
     held_.releaseAll();
     if (quit_ || !pauseWhenAway_ || !inPlay()) return;

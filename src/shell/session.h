@@ -38,6 +38,7 @@
 #include "shell/clockpolicy.h"
 #include "shell/controls.h"
 #include "shell/heldkeys.h"
+#include "shell/settings.h"
 
 namespace brisko::shell {
 
@@ -192,8 +193,15 @@ class Session {
 
     // ---- The player's comforts -------------------------------------------
 
+    // The player's settings that are the session's to follow: smooth
+    // walking, the pause when away, the keys. A face calls it once the
+    // settings are read and after every change.
+    void applySettings(const SettingValues& values);
+
     // Smooth walking (shell/heldkeys.h): on by default.
-    void setSmoothWalking(bool on) { held_.setEnabled(on); }
+    void setSmoothWalking(bool on) {
+        if (on != held_.enabled()) held_.setEnabled(on);
+    }
     bool smoothWalking() const { return held_.enabled(); }
     // The keyboard went to another program: keys held are let go, and during
     // play the game pauses as Esc would, unless turned off.

@@ -261,4 +261,23 @@ int WholeZoomThatFits(Size available, Size scene) {
     return std::clamp(z, 1, kLargestZoom);
 }
 
+Fit FitScene(Size available, Size scene, bool wholeOnly) {
+    Fit f;
+    if (scene.w <= 0 || scene.h <= 0) return f;
+    if (wholeOnly) {
+        f.scale = f.draw = WholeZoomThatFits(available, scene);
+    } else {
+        const double s = std::min(static_cast<double>(available.w) / scene.w, static_cast<double>(available.h) / scene.h);
+        f.scale = std::clamp(std::isfinite(s) ? s : 1.0, kSmallestScale, static_cast<double>(kLargestZoom));
+        // A scale a hair below a whole zoom (rounding) is that zoom.
+        const double nearest = std::round(f.scale);
+        if (nearest >= 1 && std::abs(f.scale - nearest) < 1e-9) f.scale = nearest;
+        f.draw = std::clamp(static_cast<int>(std::ceil(f.scale - 1e-9)), 1, kLargestZoom);
+    }
+    const int w = static_cast<int>(std::lround(scene.w * f.scale));
+    const int h = static_cast<int>(std::lround(scene.h * f.scale));
+    f.place = {(available.w - w) / 2, (available.h - h) / 2, w, h};
+    return f;
+}
+
 }  // namespace brisko::shell

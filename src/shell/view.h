@@ -163,4 +163,24 @@ inline constexpr int kLargestZoom = 16;
 // `available`; 1 when even that does not fit.
 int WholeZoomThatFits(Size available, Size scene);
 
+// The share of the screen a window takes on its first run.
+inline constexpr double kFirstWindowShare = 0.9;
+
+// How a face draws the scene in the room it has: the largest scale at which
+// the whole scene fits, centred, the rest black. Pixels stay sharp: the scene
+// is drawn at the whole zoom `draw` (every picture pixel an exact block, the
+// text at that size) and, where `scale` is not whole, that picture is scaled
+// down smoothly to `scale`; no blur at whole zooms, no uneven pixel widths at
+// others. With `wholeOnly` the scale is a whole zoom (never below 1), each
+// picture pixel an exact block. All in the face's pixels (device pixels when
+// the face knows them).
+struct Fit {
+    double scale = 1;  // the face's pixels to a pixel of the scene
+    int draw = 1;      // the whole zoom the scene is drawn at before scaling
+    PixelRect place;   // where the scene goes, in the face's pixels
+    bool whole() const { return scale == draw; }
+};
+inline constexpr double kSmallestScale = 0.25;
+Fit FitScene(Size available, Size scene, bool wholeOnly);
+
 }  // namespace brisko::shell

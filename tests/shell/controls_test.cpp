@@ -117,4 +117,29 @@ TEST(Controls, KeyNamesAndCaptions) {
         }
 }
 
+TEST(Controls, PresetsAndTheKeyLine) {
+    using brisko::shell::KeyLine;
+    using brisko::shell::Preset;
+    using brisko::shell::PresetBindings;
+    EXPECT_EQ(PresetBindings(Preset::Classic), Bindings());
+    EXPECT_EQ(KeyLine(Bindings()),
+              "Arrows or keypad: walk and climb   Z or Keypad 0: jump   Space: throw an acorn   Esc or P: pause");
+    const Bindings arrows = PresetBindings(Preset::Arrows);
+    EXPECT_EQ(CharacterFor(arrows, "Space", ' ', false, false), key::kJump);
+    EXPECT_EQ(CharacterFor(arrows, "KeyX", 'x', false, false), key::kThrow);
+    EXPECT_EQ(CharacterFor(arrows, "Numpad4", '4', false, false), '4') << "the keypad still types its digit";
+    EXPECT_EQ(KeyLine(arrows), "Arrows: walk and climb   Space: jump   X: throw an acorn   Esc or P: pause");
+    const Bindings wasd = PresetBindings(Preset::Wasd);
+    EXPECT_EQ(CharacterFor(wasd, "KeyW", 'w', false, false), key::kUp);
+    EXPECT_EQ(CharacterFor(wasd, "KeyJ", 'j', false, false), key::kThrow);
+    EXPECT_EQ(KeyLine(wasd), "W A S D: walk and climb   Space: jump   J or X: throw an acorn   Esc or P: pause");
+    Bindings odd = wasd;
+    odd.bind(Action::ClimbUp, 0, "KeyE");
+    odd.bind(Action::Pause, 0, "");
+    odd.bind(Action::Pause, 1, "");
+    EXPECT_EQ(KeyLine(odd),
+              "A: walk left   D: walk right   E: climb up   S: climb down   Space: jump   J or X: throw an acorn   "
+              "no key: pause");
+}
+
 }  // namespace

@@ -74,6 +74,35 @@ TEST(Zoom, TheLargestWholeZoomThatFits) {
     EXPECT_EQ(WholeZoomThatFits({1920, 1080}, {0, 0}), 1);
 }
 
+TEST(Zoom, TheSceneFitsWholeAtTheLargestScaleCentredOnBlack) {
+    using brisko::shell::FitScene;
+    struct Case {
+        Size available;
+        bool wholeOnly;
+        double scale;
+        int draw;
+        PixelRect place;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, false, 2.0, 2, {367, 0, 1186, 1080}},            // 1080 / 540 exactly
+        {{1920, 1080}, true, 2.0, 2, {367, 0, 1186, 1080}},
+        {{1280, 800}, false, 800.0 / 540, 2, {200, 0, 879, 800}},       // drawn at 2x, scaled down
+        {{1280, 800}, true, 1.0, 1, {343, 130, 593, 540}},
+        {{1170, 2532}, false, 1170.0 / 593, 2, {0, 733, 1170, 1065}},   // a phone upright: the width decides
+        {{300, 200}, false, 200.0 / 540, 1, {40, 0, 220, 200}},         // below 1: drawn at 1x, scaled down
+        {{300, 200}, true, 1.0, 1, {-146, -170, 593, 540}},            // whole only: never below 1
+        {{10, 10}, false, 0.25, 1, {-69, -62, 148, 135}},              // never below a quarter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.available.w) + "x" + std::to_string(c.available.h) + (c.wholeOnly ? " whole" : ""));
+        const auto f = FitScene(c.available, {593, 540}, c.wholeOnly);
+        EXPECT_DOUBLE_EQ(f.scale, c.scale);
+        EXPECT_EQ(f.draw, c.draw);
+        EXPECT_EQ(f.place, c.place);
+        EXPECT_EQ(f.whole(), f.scale == 1.0 || f.scale == 2.0);
+    }
+}
+
 // The game as it starts, seen through a view that knows which pictures are
 // opaque: the JPEG story pictures, nothing else.
 struct Seen : ::testing::Test {

@@ -49,7 +49,7 @@ describe('start-up', () => {
         const next = game.look(objectIndex(game, 'cmdgo'));
         assert.deepEqual(
             { kind: next.kind, face: next.face },
-            { kind: 'Button', face: { families: ['Liberation Serif', 'serif'], pixels: 30, bold: false, italic: false } },
+            { kind: 'Button', face: { families: ['Brisko Serif', 'Liberation Serif', 'serif'], pixels: 30, bold: false, italic: false } },
         );
         assert.match(next.foreColor, /^#[0-9a-f]{6}$/);
     });
