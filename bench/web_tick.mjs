@@ -1,13 +1,14 @@
 // The movement tick in WebAssembly under node, timed as brisko-bench-core's
-// MovementTick times it natively: median of seven runs of 50,000 ticks.
+// MovementTick times it natively: median of seven runs of 50,000 ticks. The
+// benchmark (bench/web_tick.cpp) is in the tests' module, brisko-test.mjs.
 //
 // usage: node bench/web_tick.mjs [LEVEL 1..12]   (default 12, the boss fight;
 //        BRISKO_WEB_BUILD=DIR for a build other than build-web)
 // beside: build/bench/brisko-bench-core --benchmark_filter='MovementTick/level:12$'
-import { loadBrisko } from '../tests/web/play.mjs';
+import { loadTestBrisko } from '../tests/web/play.mjs';
 
 const level = Number(process.argv[2] ?? 12);
-const M = await loadBrisko();
+const M = await loadTestBrisko();
 if (!M.movementTickBench(level, 20000)) {
     console.error('usage: node bench/web_tick.mjs [LEVEL 1..12]');
     process.exit(2);

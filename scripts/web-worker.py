@@ -2,15 +2,19 @@
 name and every file of the site with its hash, for the worker to keep them
 all in the browser (see web/sw.js).
 
-    python3 scripts/web-worker.py SITE_FOLDER
+    python3 scripts/web-worker.py [--with-hooks] SITE_FOLDER
 
 Run it once every other file of the site is in place, and before the
 compressed copies are made (scripts/web does): every file of the folder is
-listed but sw.js itself and the .gz and .br copies beside the files (the
-server sends one of them in the file's place; the worker keeps the file). The
+listed but sw.js itself, the tests' test/ folder and the .gz and .br copies
+beside the files (the server sends one of them in the file's place; the
+worker keeps the file). The
 build's name is the start of a SHA-256 over the worker's own code and every
 file's name and hash: the same files give the same sw.js, any change a new
-one."""
+one.
+
+--with-hooks keeps test/hooks.js too: the browser tests' copy of the site,
+whose page they read through its hooks (?test) with the network cut."""
 import hashlib
 import json
 import os
@@ -23,12 +27,13 @@ TEMPLATE = os.path.join(ROOT, "web", "sw.js")
 DIGITS = 16
 
 
-def site_files(site):
+def site_files(site, with_hooks=False):
     """Every file of the site the page may ask for, by its name relative to
     the folder (with "/" between folders), sorted."""
-    names = []
+    names = ["test/hooks.js"] if with_hooks and os.path.isfile(os.path.join(site, "test", "hooks.js")) else []
     for folder, dirs, files in os.walk(site):
-        dirs[:] = [d for d in dirs if not d.startswith(".")]
+        # test/ holds what only the browser tests load: not a player's.
+        dirs[:] = [d for d in dirs if not d.startswith(".") and not (folder == site and d == "test")]
         for f in files:
             if f.startswith(".") or f.endswith((".gz", ".br")):
                 continue
@@ -61,10 +66,13 @@ def worker(template, files):
 
 
 def main():
-    if len(sys.argv) != 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
-        sys.exit("usage: web-worker.py SITE_FOLDER (the assembled site, with its index.html)")
-    site = sys.argv[1]
-    files = {name: digest(os.path.join(site, name))[:DIGITS] for name in site_files(site)}
+    args = sys.argv[1:]
+    with_hooks = args[:1] == ["--with-hooks"]
+    args = args[1:] if with_hooks else args
+    if len(args) != 1 or not os.path.isfile(os.path.join(args[0], "index.html")):
+        sys.exit("usage: web-worker.py [--with-hooks] SITE_FOLDER (the assembled site, with its index.html)")
+    site = args[0]
+    files = {name: digest(os.path.join(site, name))[:DIGITS] for name in site_files(site, with_hooks)}
     with open(TEMPLATE, encoding="utf-8") as f:
         template = f.read()
     out = os.path.join(site, "sw.js")

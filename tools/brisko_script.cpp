@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "script/script.h"
-#include "shell/files.h"
+#include "files/files.h"
 
 #ifdef BRISKO_SCRIPT_WATCH
 #include "script/desktop/watch.h"
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         } else if (a == "--help" || a == "-h") {
             return Usage(std::cout, 0);
         } else {
-            std::cerr << "brisko-script: unknown option " << brisko::shell::Excerpt(a)
+            std::cerr << "brisko-script: unknown option " << brisko::files::Excerpt(a)
                       << " (a file whose name begins with '-' comes after --)\n";
             return Usage(std::cerr, 2);
         }
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         std::optional<std::uint64_t> finalHash;
         total += brisko::script::RunFile(f, std::cout, hash ? &finalHash : nullptr);
         if (finalHash) {
-            std::printf("%s: state hash %016llx\n", brisko::shell::FileName(f).c_str(),
+            std::printf("%s: state hash %016llx\n", brisko::files::FileName(f).c_str(),
                         static_cast<unsigned long long>(*finalHash));
             std::fflush(stdout);
         }

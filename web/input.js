@@ -1,57 +1,78 @@
-// What the keyboard means to the game: the character a key event types, as
-// the desktop's key map (desktop/keymap.cpp) has it. What a held key types
-// before each movement tick is the core module's business (smooth walking).
+// The player's input as the page hears it, turned into the game's calls:
+// keys by their physical name (KeyboardEvent.code) and the character they
+// type, the mouse in pixels of the scene, the page losing the keyboard or
+// being hidden, full screen and the screen's pixel ratio. What a key types
+// and what the mouse presses are the game's answers (shell/controls.h,
+// shell/view.h): nothing here knows a character or a button.
 
-// The characters the game knows by name.
-export const Key = Object.freeze({
-    right: 54, // '6'
-    left: 52, // '4'
-    up: 56, // '8'
-    down: 53, // '5'
-    down2: 50, // '2'
-    jump: 48, // '0'
-    throw: 32, // Space
-    esc: 27,
-    enter: 13,
-});
+// Ctrl, Alt or Meta held: the key is a command of the page, never a character.
+const commandHeld = (e) => e.ctrlKey || e.altKey || e.metaKey;
 
-// Keys that stand for a character of the game whatever text they bring: the
-// arrows (the keypad with NumLock off, or a laptop's arrow keys), Z (a jump
-// key beside a laptop's arrows), Escape, and Space and Enter, which also press
-// a focused button.
-const NAMED = new Map([
-    ['ArrowUp', Key.up],
-    ['ArrowLeft', Key.left],
-    ['ArrowRight', Key.right],
-    ['ArrowDown', Key.down2],
-    ['Escape', Key.esc],
-    [' ', Key.throw],
-    ['Enter', Key.enter],
-    ['z', Key.jump],
-    ['Z', Key.jump],
-]);
+export function listen(page) {
+    const { game, painter, canvas } = page;
+    document.addEventListener('keydown', (e) => keyDown(page, e));
+    document.addEventListener('keyup', (e) => game.releaseKey(e.code, e.repeat));
+    canvas.addEventListener('mousedown', (e) => mouseDown(page, e));
+    window.addEventListener('mouseup', (e) => mouseUp(page, e));
+    page.dialog.addEventListener('close', () => page.boxClosed());
+    // The window's size changes at once on entering full screen, or a moment
+    // later: fit when it does.
+    document.addEventListener('fullscreenchange', () => page.zoom.changed());
+    window.addEventListener('resize', () => {
+        if (page.zoom.fullScreen()) page.zoom.changed();
+    });
+    window.addEventListener('blur', () => page.playerLeft());
+    // Hidden, the page does nothing; shown again, wall time goes on from the
+    // game clock.
+    document.addEventListener('visibilitychange', () => {
+        if (page.manual || page.quit) return;
+        game.setRunning(document.visibilityState !== 'hidden');
+        page.afterEntry();
+    });
+    // A new device pixel ratio (another screen, the browser's zoom).
+    const watchRatio = () => {
+        const q = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+        q.addEventListener(
+            'change',
+            () => {
+                painter.setZoom(painter.zoom);
+                watchRatio();
+            },
+            { once: true },
+        );
+    };
+    watchRatio();
+}
 
-// The keypad's middle key and its zero with NumLock off.
-const KEYPAD_OFF = new Map([
-    ['Clear', Key.down],
-    ['Insert', Key.jump],
-]);
-
-// The character a key event types for the game, or null. `e` needs `key`
-// and `code` (KeyboardEvent), and the modifier flags: a key held with Ctrl,
-// Alt or Meta is a command of the page, not a character.
-export function keyToChar(e) {
-    if (e.ctrlKey || e.altKey || e.metaKey) return null;
-    const named = NAMED.get(e.key);
-    if (named !== undefined) return named;
-    if (typeof e.code === 'string' && e.code.startsWith('Numpad')) {
-        const off = KEYPAD_OFF.get(e.key);
-        if (off !== undefined) return off;
+function keyDown(page, e) {
+    if (page.quit || page.dialog.open) return;
+    page.playerArrived();
+    if (page.menus.key(e)) {
+        e.preventDefault();
+        return;
     }
-    // One key event is one character; anything longer is a key's name
-    // (Home, F5, Shift) and types nothing.
-    if (typeof e.key !== 'string' || [...e.key].length !== 1) return null;
-    const code = e.key.codePointAt(0);
-    if (code === 0 || code > 0x7fff) return null;
-    return code;
+    // The key's own character: KeyboardEvent.key is one, or a key's name.
+    const typed = page.input(() => page.game.pressKey(e.code, e.key, commandHeld(e), e.repeat));
+    if (typed?.forGame) e.preventDefault();
+}
+
+function scenePoint(page, e) {
+    const r = page.canvas.getBoundingClientRect();
+    return page.painter.toScene(e.clientX - r.left, e.clientY - r.top);
+}
+
+// Pressing the mouse on a button gives it the focus and holds it down;
+// releasing it over the same button clicks it.
+function mouseDown(page, e) {
+    if (e.button !== 0 || page.quit) return;
+    page.playerArrived();
+    page.menus.close();
+    const p = scenePoint(page, e);
+    if (page.input(() => page.game.mouseDown(p.x, p.y))) e.preventDefault();
+}
+
+function mouseUp(page, e) {
+    if (e.button !== 0 || page.game.pressed() < 0) return;
+    const p = scenePoint(page, e);
+    page.input(() => page.game.mouseUp(p.x, p.y));
 }

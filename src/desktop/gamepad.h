@@ -1,6 +1,6 @@
 // Game controllers, through SDL2's game-controller API (it knows hundreds of
 // pads and gives them one layout); what their buttons type is PadMap's
-// business (desktop/padmap.h).
+// business (shell/padmap.h).
 //
 // A machine without a pad pays nothing: the window watches /dev/input with
 // inotify, and only when a joystick appears there is libSDL2 loaded
@@ -24,11 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "desktop/padmap.h"
+#include "shell/padmap.h"
 
 class QSocketNotifier;
 
 namespace brisko::desktop {
+
+using shell::PadMap;
 
 class Gamepad : public QObject {
     Q_OBJECT

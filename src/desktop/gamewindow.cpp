@@ -15,60 +15,31 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <exception>
 #include <map>
 
+#include "desktop/away.h"
 #include "desktop/keymap.h"
 #include "script/script.h"
+#include "shell/view.h"
 
 namespace brisko::desktop {
 
 using forms::MenuItem;
 using forms::SceneObject;
 
-namespace {
-
-// The caption, the menu bar and the border take this much of the window's
-// outer size; the rest is the drawing area: 8900 x 8100 twips (593 x 540
-// pixels), so the NEXT button, whose bottom edge is at 8055, shows whole.
-constexpr float kFrameWidthTwips = 100;
-constexpr float kFrameHeightTwips = 600;
-constexpr int kLargestArea = 4096;
-
-int AreaPixels(float outerTwips, float frameTwips) {
-    const double px = std::floor((static_cast<double>(outerTwips) - frameTwips) / kTwipsPerPixel);
-    return static_cast<int>(std::clamp(px, 1.0, static_cast<double>(kLargestArea)));
-}
-
-bool Clickable(const SceneObject& o) { return o.kind() == forms::Kind::Button && o.onClick; }
-
-// Keeps track of entries into the game so none starts inside another.
-class Entry {
-  public:
-    explicit Entry(int& depth) : depth_(depth) { ++depth_; }
-    ~Entry() { --depth_; }
-    Entry(const Entry&) = delete;
-    Entry& operator=(const Entry&) = delete;
-
-  private:
-    int& depth_;
-};
-
-}  // namespace
-
-GameWindow::GameWindow(QWidget* parent)
-    : QMainWindow(parent), game_(std::make_unique<brisko::frmBrisko>(*this)), clock_(game_->clock) {
+GameWindow::GameWindow(QWidget* parent) : QMainWindow(parent), session_(std::make_unique<shell::Session>(*this)) {
     setWindowTitle(QString::fromUtf8(brisko::kWindowCaption));
     setWindowIcon(QIcon(QStringLiteral(":/assets/brisko.ico")));
 
-    view_ = new SceneView(game_->scene, this);
+    view_ = new SceneView(game().scene, this);
     view_->setBackgroundPicture("frmBrisko.jpg");
     view_->installEventFilter(this);
     setCentralWidget(view_);
     view_->setFocus();
 
-    buildMenus();
-    addSoundMenu();
+    buildGameMenus();
+    buildServices();
+    buildFaceMenus();
     // The window takes the size its drawing area and menu bar need; the
     // player cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -76,7 +47,7 @@ GameWindow::GameWindow(QWidget* parent)
     // The title card decodes on the other core while the fonts load for the
     // menu bar (the first thing that measures text).
     view_->prefetchShownPictures();
-    view_->setZoom(initialZoom());
+    view_->setZoom(zoom_->initialZoom());
 
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -88,77 +59,83 @@ GameWindow::~GameWindow() {
     view_->removeEventFilter(this);
 }
 
+// Everything the window offers beside the game, in one place.
+void GameWindow::buildServices() {
+    settings_ = std::make_unique<Settings>();
+    session_->setSmoothWalking(settings_->smoothWalking());
+    session_->setPauseWhenAway(settings_->pauseWhenAway());
+
+    audio_ = new Audio(this);
+    audio_->setMuted(!settings_->sound());
+    audio_->waitForPlayer();
+
+    zoom_ = new Zoom(*this, *view_, *settings_);
+
+    // A pad's keys go where the keyboard's go.
+    gamepad_ = new Gamepad(this);
+    gamepad_->setSink([this](const shell::PadMap::Key& k) { padKey(k); });
+    gamepad_->setNextShown([this] { return session_->nextShown(); });
+
+    // A key let go while the keyboard was elsewhere (a menu, a message box,
+    // another program) is never seen coming up: keys held count as let go
+    // whenever the drawing area loses the keyboard.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != view_) session_->releaseAllKeys();
+    });
+    away_ = new AwayWatch(this, menuBar());
+    connect(away_, &AwayWatch::menuOpenChanged, this, &GameWindow::menuOpened);
+    connect(away_, &AwayWatch::left, this, &GameWindow::playerLeft);
+}
+
 void GameWindow::start() {
-    clock_.start();
-    callGame([this] { game_->Form_Load(); });
+    session_->start();
+    afterEntry();
+    armTimer();
 }
 
 void GameWindow::setWallClockSource(WallClockSource source) {
-    clock_.setWallClock(std::move(source));
+    session_->clock().setWallClock(std::move(source));
     armTimer();
 }
 
 void GameWindow::wake() {
-    const std::uint64_t menus = game_->scene.menuVersion();
-    bool seen = false;
-    if (!enter({}, &seen)) return;
-    clock_.woke(seen || menus != game_->scene.menuVersion());
+    session_->wake([this] { return afterEntry(); });
     armTimer();
 }
 
 void GameWindow::setRecorder(std::unique_ptr<Recorder> recorder) {
     recorder_ = std::move(recorder);
-    Recorder* r = recorder_.get();
-    clock_.setMoveObserver(r ? ClockPolicy::MoveObserver([r](bool catchUp, qint64 to) { r->clockMoves(catchUp, to); })
-                             : ClockPolicy::MoveObserver());
+    session_->setWatcher(recorder_.get());
 }
 
 bool GameWindow::callGame(const std::function<void()>& call, const PlayerInput* input) {
-    // Anything but the timer is the player at work: every tick on time.
-    clock_.playerActed();
     if (input && audio_) audio_->playerArrived();
-    if (!enter(call, nullptr, input)) return false;
+    if (!session_->act(call, input)) return false;
+    afterEntry();
     armTimer();
     return true;
 }
 
-bool GameWindow::enter(const std::function<void()>& call, bool* seen, const PlayerInput* input) {
-    if (quit_ || depth_ > 0) return false;
-    {
-        Entry entry(depth_);
-        try {
-            clock_.catchUp();
-            if (call && !quit_) {
-                if (recorder_ && input) recorder_->input(*input);
-                call();
-            }
-        } catch (const std::exception& e) {
-            // A fault in one handler must not take the whole program down.
-            qWarning("brisko: a game handler failed: %s", e.what());
-        }
-        if (recorder_) recorder_->entered();
-    }
-    if (quit_) return true;
+bool GameWindow::afterEntry() {
+    if (quit_) return false;
     const bool painted = view_->updateDirty();
-    if (seen) *seen = painted;
     syncMenus();
-    return true;
+    return painted;
 }
 
 void GameWindow::advanceTo(qint64 ms) {
-    callGame([this, ms] { clock_.playTo(ms); });
+    if (session_->advanceTo(ms)) afterEntry();
+    armTimer();
 }
 
 void GameWindow::setWallClockRunning(bool on) {
-    if (on == clock_.running()) return;
-    // Ticks put off until now happen before the clock stops.
-    if (!on && clock_.sleeping()) enter({}, nullptr);
-    clock_.setRunning(on);
+    session_->setRunning(on);
+    afterEntry();
     armTimer();
 }
 
 void GameWindow::armTimer() {
-    const auto wake = quit_ || depth_ > 0 ? std::nullopt : clock_.plan([this] { return view_->fullyCovered(); });
+    const auto wake = quit_ ? std::nullopt : session_->plan([this] { return view_->fullyCovered(); });
     if (!wake) {
         timer_.stop();
         return;
@@ -169,8 +146,8 @@ void GameWindow::armTimer() {
 
 // ---- Menus -----------------------------------------------------------------
 
-void GameWindow::buildMenus() {
-    const auto& items = game_->scene.menus();
+void GameWindow::buildGameMenus() {
+    const auto& items = game().scene.menus();
     auto hasChildren = [&items](const MenuItem* m) {
         return std::any_of(items.begin(), items.end(), [m](const MenuItem* c) { return c->parent() == m; });
     };
@@ -179,10 +156,7 @@ void GameWindow::buildMenus() {
         const QString name = QString::fromStdString(item->name());
         const QString caption = QString::fromStdString(item->caption());
         QMenu* parentMenu = item->parent() ? menus[item->parent()] : nullptr;
-        if (item->parent() && !parentMenu) {
-            qWarning("brisko: menu item %s comes before its menu", qPrintable(name));
-            continue;
-        }
+        if (item->parent() && !parentMenu) continue;  // an item before its menu
         QAction* action = nullptr;
         if (item->separator()) {
             if (!parentMenu) continue;
@@ -203,47 +177,77 @@ void GameWindow::buildMenus() {
         action->setObjectName(name);
         actions_.emplace_back(item, action);
     }
-    // The desktop's own command comes after the game's File items.
-    if (QMenu* file = menus.count(&game_->mnuFile) ? menus[&game_->mnuFile] : nullptr) {
-        file->addSeparator();
-        QAction* open = file->addAction(tr("&Open Replay..."));
-        open->setObjectName(QStringLiteral("openReplay"));
-        connect(open, &QAction::triggered, this, &GameWindow::openReplay);
-    }
-    menuVersion_ = game_->scene.menuVersion() - 1;  // force the first sync
+    menuVersion_ = game().scene.menuVersion() - 1;  // force the first sync
     syncMenus();
 }
 
-void GameWindow::syncMenus() {
-    if (game_->scene.menuVersion() == menuVersion_) return;
-    menuVersion_ = game_->scene.menuVersion();
-    for (auto& [item, action] : actions_) action->setEnabled(item->Enabled());
-    noteProgress();
+// The window's own items (shell/menus.h): the View menu between the game's
+// Options and Information menus, and Open Replay after the game's File items.
+void GameWindow::buildFaceMenus() {
+    auto* view = new QMenu(QString::fromUtf8(shell::kViewCaption), this);
+    view->setObjectName(QString::fromUtf8(shell::kViewMenu));
+    view->menuAction()->setObjectName(QString::fromUtf8(shell::kViewMenu));
+    QMenu* before = menuBar()->findChild<QMenu*>(QString::fromUtf8(shell::kViewMenuBefore));
+    menuBar()->insertMenu(before ? before->menuAction() : nullptr, view);
+    for (const shell::MenuCommand& item : shell::FaceMenuItems()) {
+        if (!(item.faces & shell::kDesktop)) continue;
+        QMenu* menu = findChild<QMenu*>(QString::fromUtf8(item.menu));
+        if (!menu) continue;
+        if (item.separatorBefore && !menu->isEmpty()) menu->addSeparator();
+        QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromUtf8(item.name));
+        QList<QKeySequence> keys;
+        for (const shell::Shortcut& s : item.shortcuts)
+            if (s.keys && (s.faces & shell::kDesktop)) keys << QKeySequence(QString::fromUtf8(s.keys));
+        action->setShortcuts(keys);
+        if (item.setting) {
+            action->setCheckable(true);
+            action->setChecked(settings_->flag(item.setting));
+            connect(action, &QAction::toggled, this, [this, &item](bool on) { runCommand(item, on); });
+        } else {
+            connect(action, &QAction::triggered, this, [this, &item] { runCommand(item, false); });
+        }
+        // Its shortcuts work while the menu bar is hidden (full screen).
+        addAction(action);
+    }
 }
 
-// View > Sound (Ctrl+M), between the game's Options and Information menus:
-// the sound effects on or off, remembered in the player's settings.
-void GameWindow::addSoundMenu() {
-    settings_ = std::make_unique<Settings>();
-    audio_ = new Audio(this);
-    audio_->setMuted(!settings_->sound());
-    audio_->waitForPlayer();
+void GameWindow::runCommand(const shell::MenuCommand& item, bool checked) {
+    using shell::Command;
+    if (item.setting) settings_->setFlag(item.setting, checked);
+    switch (item.command) {
+        case Command::Sound:
+            audio_->setMuted(!checked);
+            break;
+        case Command::SmoothWalking:
+            session_->setSmoothWalking(checked);
+            break;
+        case Command::PauseWhenAway:
+            session_->setPauseWhenAway(checked);
+            break;
+        case Command::ZoomIn:
+            zoom_->zoomBy(1);
+            break;
+        case Command::ZoomOut:
+            zoom_->zoomBy(-1);
+            break;
+        case Command::ActualSize:
+            zoom_->setZoom(1);
+            break;
+        case Command::FullScreen:
+            zoom_->setFullScreen(checked);
+            break;
+        case Command::OpenReplay:
+            openReplay();
+            break;
+    }
+}
 
-    auto* view = new QMenu(QStringLiteral("&View"), this);
-    view->setObjectName(QStringLiteral("mnuView"));
-    view->menuAction()->setObjectName(QStringLiteral("mnuView"));
-    QMenu* info = menuBar()->findChild<QMenu*>(QStringLiteral("mnuInfo"));
-    menuBar()->insertMenu(info ? info->menuAction() : nullptr, view);
-    QAction* sound = view->addAction(QStringLiteral("&Sound"));
-    sound->setObjectName(QStringLiteral("mnuSound"));
-    sound->setCheckable(true);
-    sound->setChecked(settings_->sound());
-    sound->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
-    connect(sound, &QAction::toggled, this, [this](bool on) {
-        settings_->setSound(on);
-        audio_->setMuted(!on);
-    });
-    addComforts(view);
+void GameWindow::syncMenus() {
+    if (game().scene.menuVersion() == menuVersion_) return;
+    menuVersion_ = game().scene.menuVersion();
+    for (auto& [item, action] : actions_) action->setEnabled(item->Enabled());
+    if (keepProgress_) settings_->addLevelsReached(session_->levelsOffered());
 }
 
 void GameWindow::Cue(std::string_view name) {
@@ -271,6 +275,33 @@ void GameWindow::openReplay() {
     // After --, a name that begins with '-' is still the file.
     if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--"), file}))
         QMessageBox::warning(this, tr("Open Replay"), tr("The replay could not be started."));
+}
+
+// ---- The player away: a menu open, another program ---------------------------
+
+// The clock stops where the menu found it: the ticks due up to the opening
+// are played first, and none is owed for the time the menu was open.
+void GameWindow::menuOpened(bool open) {
+    if (quit_) return;
+    session_->setMenuOpen(open);
+    afterEntry();
+    armTimer();
+}
+
+// Keys held when the keyboard went elsewhere will not be seen coming up.
+// During play the game pauses as the player's Esc would pause it.
+void GameWindow::playerLeft() {
+    session_->setPauseWhenAway(settings_->pauseWhenAway());
+    session_->playerLeft();
+    afterEntry();
+    armTimer();
+}
+
+void GameWindow::keepProgress() {
+    keepProgress_ = true;
+    session_->offerLevels(settings_->levelsReached());
+    afterEntry();
+    armTimer();
 }
 
 // ---- The window system -----------------------------------------------------
@@ -303,12 +334,14 @@ void GameWindow::Quit() {
 
 void GameWindow::SetWindowSize(float widthTwips, float heightTwips) {
     if (!std::isfinite(widthTwips) || !std::isfinite(heightTwips)) return;
-    view_->setSceneSize(QSize(AreaPixels(widthTwips, kFrameWidthTwips), AreaPixels(heightTwips, kFrameHeightTwips)));
+    const shell::Size area = shell::DrawingArea(widthTwips, heightTwips);
+    view_->setSceneSize(QSize(area.w, area.h));
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {
     // Closing the window ends the program: no game event after this one.
     quit_ = true;
+    session_->close();
     timer_.stop();
     // A box still open (a help box, the refusal) goes with the window, so
     // the handler that opened it returns and the program can end.
@@ -335,24 +368,20 @@ void GameWindow::showEvent(QShowEvent* event) {
 void GameWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (quit_) return;
-    const auto code = KeyToChar(event->key(), event->modifiers(), event->text());
+    const auto code = KeyToChar(event->key(), event->modifiers(), event->text(), session_->bindings(),
+                                session_->nextShown());
     if (code) pressKey(event->key(), *code, event->isAutoRepeat());
 }
 
-void GameWindow::pressKey(int key, std::int16_t code, bool autoRepeat) {
-    // A walk key held down walks on its own; its repeats are not typed.
-    if (!held_.press(key, code, autoRepeat)) return;
-    // Where the key goes is decided now, before the ticks it waited for.
-    if (const forms::KeyRoute route = game_->scene.routeKey(code, autoRepeat)) {
-        const PlayerInput in{
-            PlayerInput::Kind::Key, code, {}, route.target(), route.action() == forms::KeyRoute::Action::Press};
-        callGame([route] { route(); }, &in);
-    }
+void GameWindow::pressKey(int id, std::int16_t code, bool autoRepeat) {
+    if (audio_) audio_->playerArrived();
+    if (session_->pressKey(id, code, autoRepeat)) afterEntry();
+    armTimer();
 }
 
-void GameWindow::padKey(const PadMap::Key& key) {
+void GameWindow::padKey(const shell::PadMap::Key& key) {
     if (!key.down) {
-        held_.release(key.key, false);
+        session_->releaseKey(key.key, false);
         return;
     }
     // The pad plays where the keyboard would: not while a menu, a message
@@ -361,14 +390,9 @@ void GameWindow::padKey(const PadMap::Key& key) {
     pressKey(key.key, key.code, false);
 }
 
-bool GameWindow::nextShown() const {
-    const SceneObject* focus = game_->scene.focus();
-    return focus && focus->Visible && Clickable(*focus) && !focus->onKeyPress;
-}
-
 void GameWindow::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
-    held_.release(event->key(), event->isAutoRepeat());
+    session_->releaseKey(event->key(), event->isAutoRepeat());
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -386,22 +410,19 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
 // same button clicks it.
 bool GameWindow::mousePress(QPoint pixel) {
     if (quit_) return true;
-    SceneObject* button = view_->objectAt(pixel, Clickable);
-    if (!button) return true;
-    pressed_ = button;
+    SceneObject* button = view_->buttonAt(pixel);
     view_->setPressed(button);
-    callGame([button] { button->SetFocus(); });
+    if (session_->mouseDown(button)) afterEntry();
+    armTimer();
     return true;
 }
 
 bool GameWindow::mouseRelease(QPoint pixel) {
-    SceneObject* button = pressed_;
-    pressed_ = nullptr;
     view_->setPressed(nullptr);
-    if (quit_ || !button) return true;
-    // The one button is NEXT: a script's `next` gives it the focus and clicks it.
-    const PlayerInput in{PlayerInput::Kind::Next, 0, {}};
-    if (view_->objectAt(pixel, Clickable) == button) callGame([button] { button->onClick(); }, &in);
+    if (quit_) return true;
+    if (audio_ && session_->pressed()) audio_->playerArrived();
+    if (session_->mouseUp(view_->buttonAt(pixel))) afterEntry();
+    armTimer();
     return true;
 }
 

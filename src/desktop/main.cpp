@@ -30,7 +30,7 @@
 #include "desktop/recorder.h"
 #include "game/frmBrisko.h"
 #include "script/desktop/replay_watch.h"
-#include "shell/files.h"
+#include "files/files.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void StartMessage(QtMsgType type, const QMessageLogContext&, const QString& mess
     // The first thing Qt had to say names the cause ("could not connect to
     // display :1"); its last word is a long paragraph about plugins.
     const std::string& why = gStartMessages.empty() ? m : gStartMessages.front();
-    std::cerr << "brisko: cannot open a window: " << brisko::shell::Excerpt(why.substr(0, why.find('\n')), 200) << "\n";
+    std::cerr << "brisko: cannot open a window: " << brisko::files::Excerpt(why.substr(0, why.find('\n')), 200) << "\n";
     std::_Exit(1);
 }
 
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         const QString& a = args[i];
         if (!taking || !a.startsWith('-') || a == QLatin1String("-")) {
             if (!watch.isEmpty()) {
-                std::cerr << "brisko: one replay at a time (" << brisko::shell::FileName(a.toStdString()) << ")\n";
+                std::cerr << "brisko: one replay at a time (" << brisko::files::FileName(a.toStdString()) << ")\n";
                 return Usage(std::cerr, 2);
             }
             watch = a;
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--close-at-end")) {
             options.closeAtEnd = true;
         } else {
-            std::cerr << "brisko: unexpected " << brisko::shell::Excerpt(a.toStdString())
+            std::cerr << "brisko: unexpected " << brisko::files::Excerpt(a.toStdString())
                       << " (a file whose name begins with '-' comes after --)\n";
             return Usage(std::cerr, 2);
         }
@@ -155,17 +155,17 @@ int main(int argc, char** argv) {
     // The player's own file first: one that cannot take the game ends the
     // program before its window opens.
     if (std::string why; !record.isEmpty() && !recorder->addFile(record.toStdString(), &why)) {
-        std::cerr << "brisko: cannot record the game in " << brisko::shell::FileName(record.toStdString()) << ": "
+        std::cerr << "brisko: cannot record the game in " << brisko::files::FileName(record.toStdString()) << ": "
                   << why << "\n";
         return 2;
     }
     const QString folder = brisko::desktop::Recorder::folder();
-    if (!folder.isEmpty() && brisko::shell::MakeFolders(folder.toStdString())) {
+    if (!folder.isEmpty() && brisko::files::MakeFolders(folder.toStdString())) {
         const QString file = brisko::desktop::Recorder::newFileName(folder, QDateTime::currentDateTime());
         if (recorder->addFile(file.toStdString()))
             brisko::desktop::Recorder::prune(folder, brisko::desktop::Recorder::kKept, file);
     } else {
-        std::cerr << "brisko: cannot make the folder " << brisko::shell::FileName(folder.toStdString())
+        std::cerr << "brisko: cannot make the folder " << brisko::files::FileName(folder.toStdString())
                   << " for recorded games (the game goes on)\n";
     }
     window.setRecorder(std::move(recorder));

@@ -18,24 +18,6 @@ namespace brisko::desktop {
 
 namespace {
 
-using script::QuoteText;
-
-// A key as a script writes it: the character itself where it reads as one.
-std::string KeyText(std::int16_t code) {
-    switch (code) {
-        case key::kThrow:
-            return "space";
-        case key::kEsc:
-            return "esc";
-        case key::kEnter:
-            return "enter";
-        default:
-            break;
-    }
-    if (code > ' ' && code < 127 && code != '#' && code != '"') return std::string(1, static_cast<char>(code));
-    return "#" + std::to_string(code);
-}
-
 // A name the recorder gives: 2026-12-13_20-55-35.bsk, or with -2, -3...
 // before the ending when several games start in the same second. Checked by
 // hand: a regular expression would load its library into every start.
@@ -50,10 +32,6 @@ bool IsRecordedName(std::string_view n) {
     if (rest.empty()) return true;
     return rest.size() >= 2 && rest[0] == '-' && std::all_of(rest.begin() + 1, rest.end(), digit);
 }
-
-// Room kept below the bounds for the lines that end a recording: the wait
-// before the end and the checks.
-constexpr std::size_t kEndingBytes = 4096;
 
 }  // namespace
 
@@ -98,14 +76,14 @@ struct Recorder::Disk {
             lock.unlock();
             std::vector<std::pair<std::string, std::string>> failures;
             for (const std::string& p : paths)
-                if (const shell::WriteResult w = writer(p, *t, true); !w.ok) failures.emplace_back(p, w.error);
+                if (const files::WriteResult w = writer(p, *t, true); !w.ok) failures.emplace_back(p, w.error);
             lock.lock();
             for (const auto& [p, error] : failures) {
                 // A full or vanished disk: said once, and play goes on
                 // unrecorded in that file.
                 for (Out& o : outs)
                     if (o.path == p) o.failed = true;
-                std::cerr << "brisko: cannot write the recorded game " << shell::FileName(p) << ": " << error
+                std::cerr << "brisko: cannot write the recorded game " << files::FileName(p) << ": " << error
                           << " (the game goes on; the file keeps the game up to its last check)\n";
             }
             written = now;
@@ -124,9 +102,13 @@ struct Recorder::Disk {
 };
 
 Recorder::Recorder(const brisko::frmBrisko& game, Writer writer)
-    : game_(game), writer_(writer), disk_(std::make_unique<Disk>(std::move(writer))) {
-    text_ = "format " + std::string(script::kReplayFormat) + " " + std::to_string(script::kReplayVersion) + "\n" +
-            "# a game of Brisko, recorded as it was played: brisko FILE.bsk plays it again\n";
+    : Recording(game), writer_(writer), disk_(std::make_unique<Disk>(std::move(writer))) {
+    // The last text is on disk before the recording says it has ended.
+    onCheck([this](const std::string& text, bool last) {
+        disk_->post(std::make_shared<const std::string>(text));
+        if (last) disk_->stop();
+    });
+    onReport([](const std::string& line) { std::cerr << line << "\n"; });
 }
 
 Recorder::~Recorder() { finish(); }
@@ -135,9 +117,9 @@ bool Recorder::addFile(const std::string& path, std::string* why) {
     // Written at once, so that a place that takes no file is known now. What
     // is recorded so far, the opening lines, has nothing yet to lose: the
     // start does not wait for the disk to have it; every check does.
-    std::string error = shell::CheckWritable(path);
+    std::string error = files::CheckWritable(path);
     if (error.empty()) {
-        const shell::WriteResult w = writer_(path, text_, false);
+        const brisko::files::WriteResult w = writer_(path, text(), false);
         if (!w.ok) error = w.error;
     }
     if (!error.empty() && why) {
@@ -145,7 +127,7 @@ bool Recorder::addFile(const std::string& path, std::string* why) {
         return false;
     }
     if (!error.empty()) {
-        std::cerr << "brisko: cannot record the game in " << shell::FileName(path) << ": " << error
+        std::cerr << "brisko: cannot record the game in " << files::FileName(path) << ": " << error
                   << " (the game goes on)\n";
         return false;
     }
@@ -161,136 +143,15 @@ std::vector<std::string> Recorder::files() const {
     return v;
 }
 
-bool Recorder::line(const std::string& text) {
-    if (finished_) return false;
-    const std::size_t room = script::kLargestScriptBytes - (ending_ ? 0 : kEndingBytes);
-    if (text.size() > script::kLongestLine || text_.size() + buffer_.size() + text.size() + 1 > room) {
-        endAtBound("a replay holds at most " + std::to_string(script::kLargestScriptBytes / (1024 * 1024)) + " MB");
-        return false;
-    }
-    buffer_ += text;
-    buffer_ += '\n';
-    return true;
-}
-
-// The lines go to disk at a check, the whole file anew, so a program killed
-// in between, or a disk that fills, leaves the file as it was at the last
-// check: whole lines that play up to there.
-void Recorder::flush() {
-    text_ += buffer_;
-    buffer_.clear();
-    disk_->post(std::make_shared<const std::string>(text_));
-}
-
 void Recorder::sync() { disk_->wait(); }
 
-bool Recorder::writePending() {
-    // One line waits at most an hour: a longer time takes several.
-    while (pendingWait_ > 0) {
-        const std::int64_t ms = std::min(pendingWait_, script::kLongestWaitMs);
-        if (!line("wait " + std::to_string(ms))) return false;
-        pendingWait_ -= ms;
-        played_ += ms;
-    }
-    return true;
-}
-
-void Recorder::endAtBound(const std::string& why) {
-    if (finished_ || ending_) return;
-    std::cerr << "brisko: the game is recorded no further: " << why << " (the game goes on)\n";
-    ending_ = true;
-    finish();
-}
-
-void Recorder::clockMoves(bool catchUp, std::int64_t to) {
-    const std::int64_t now = game_.clock.now();
-    if (finished_ || to <= now) return;
-    if (played_ + pendingWait_ + (to - now) > script::kLongestPlayMs) {
-        endAtBound("a replay holds at most " + std::to_string(script::kLongestPlayMs / script::kLongestWaitMs) +
-                   " hours of play");
-        return;
-    }
-    // Catching up is a plain wait unless some timer is late: then each late
-    // timer fires once, at `to`, which only a stall plays again.
-    bool late = false;
-    if (catchUp)
-        for (const forms::Timer* t : game_.clock.timers())
-            if (t->Enabled() && t->Interval() > 0 && t->due() < to) late = true;
-    if (!late) {
-        pendingWait_ += to - now;
-        return;
-    }
-    if (to - now > script::kLongestWaitMs) {
-        endAtBound("the game stood still for more than an hour, longer than one line of a replay");
-        return;
-    }
-    if (!writePending() || !line("stall " + std::to_string(to - now))) return;
-    played_ += to - now;
-}
-
-void Recorder::input(const PlayerInput& in) {
-    if (finished_) return;
-    // A key the game has no use for changes nothing: it is left out.
-    if (in.kind == PlayerInput::Kind::Key && !script::GameKey(in.code)) return;
-    if (!writePending()) return;
-    switch (in.kind) {
-        case PlayerInput::Kind::Key: {
-            const forms::KeyRoute now = game_.scene.routeKey(in.code);
-            const bool moved = in.target && (now.target() != in.target ||
-                                             (now.action() == forms::KeyRoute::Action::Press) != in.press);
-            if (!moved)
-                line("key " + KeyText(in.code));
-            else if (in.press)
-                line("call " + in.target->name() + "_Click");
-            else
-                line("call " + in.target->name() + "_KeyPress " + std::to_string(in.code));
-            return;
-        }
-        case PlayerInput::Kind::Next:
-            line("next");
-            return;
-        case PlayerInput::Kind::Menu:
-            line("menu " + in.menu);
-            return;
-    }
-}
-
-void Recorder::levelOffered(const std::string& name) {
-    if (finished_) return;
-    if (writePending()) line("set " + name + ".Enabled True");
-}
-
-void Recorder::checks() {
-    lastLevel_ = game_.txtLevel.Text.str();
-    lastLives_ = game_.txtlives.Text.str();
-    line("expect txtLevel.Text " + QuoteText(lastLevel_));
-    line("expect txtScore.Text " + QuoteText(game_.txtScore.Text.str()));
-    line("expect txtlives.Text " + QuoteText(lastLives_));
-    line("expect hash " + script::HashText(StateHash(game_)));
-}
-
-void Recorder::entered() {
-    if (finished_) return;
-    if (game_.txtLevel.Text.str() == lastLevel_ && game_.txtlives.Text.str() == lastLives_) return;
-    if (!writePending()) return;
-    checks();
-    if (!finished_) flush();
-}
-
 void Recorder::finish() {
-    if (finished_) return;
-    // The end goes into the room kept for it.
-    ending_ = true;
-    writePending();
-    line("# the end");
-    checks();
-    flush();
-    finished_ = true;
+    Recording::finish();
     disk_->stop();
 }
 
 QString Recorder::folder() {
-    const std::string home = shell::DataHome();
+    const std::string home = files::DataHome();
     return home.empty() ? QString() : QString::fromStdString(home + "/brisko/replays");
 }
 

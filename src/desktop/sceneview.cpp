@@ -42,38 +42,26 @@ QImage DecodeBuiltIn(const QString& path, const QRect& part) {
     return reader.read();
 }
 
-// Far beyond any window, yet small enough for QRect arithmetic.
-constexpr double kPixelLimit = 1'000'000;
-
-int ClampPixel(double v) { return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit)); }
-
 QColor Colour(forms::Rgb rgb) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | (rgb & 0xFFFFFFu))); }
 
-// Point sizes are meant for a screen of 15 twips (1/96 inch) to the pixel,
-// whatever resolution the system reports.
 QFont GameFont(const forms::Font& f) {
-    QFont font(QString::fromStdString(f.name));
-    const double points = std::isfinite(f.points) && f.points > 0 ? f.points : 8.25;
-    font.setPixelSize(std::clamp(static_cast<int>(std::lround(points * 96.0 / 72.0)), 1, 1000));
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
+    const shell::Face face = shell::FaceOf(f);
+    QStringList families;
+    for (const std::string& family : face.families) families << QString::fromStdString(family);
+    QFont font(families.front());
+    font.setFamilies(families);
+    font.setPixelSize(face.pixels);
+    font.setBold(face.bold);
+    font.setItalic(face.italic);
     return font;
 }
 
-Qt::Alignment Horizontal(const SceneObject& o) {
-    return o.align == forms::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-}
 
 }  // namespace
 
 std::optional<QRect> PixelRect(const forms::Rect& t) {
-    if (!std::isfinite(t.left) || !std::isfinite(t.top) || !std::isfinite(t.width) || !std::isfinite(t.height))
-        return std::nullopt;
-    const double w = std::ceil(static_cast<double>(t.width) / kTwipsPerPixel);
-    const double h = std::ceil(static_cast<double>(t.height) / kTwipsPerPixel);
-    if (w <= 0 || h <= 0) return std::nullopt;
-    return QRect(ClampPixel(std::floor(static_cast<double>(t.left) / kTwipsPerPixel)),
-                 ClampPixel(std::floor(static_cast<double>(t.top) / kTwipsPerPixel)), ClampPixel(w), ClampPixel(h));
+    const auto r = shell::PixelRectOf(t);
+    return r ? std::optional<QRect>(ToQRect(*r)) : std::nullopt;
 }
 
 QImage BuiltInPicture(const QString& name) {
@@ -82,44 +70,38 @@ QImage BuiltInPicture(const QString& name) {
 }
 
 SceneView::SceneView(forms::Scene& scene, QWidget* parent)
-    : QWidget(parent), scene_(scene), backToFront_(scene.backToFront()), source_(BuiltInPicture) {
+    : QWidget(parent),
+      scene_(scene),
+      view_(scene, [this](const std::string& name, const shell::PixelRect& at) { return pictureInfo(name, at); }),
+      source_(BuiltInPicture) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
-    for (auto it = backToFront_.rbegin(); it != backToFront_.rend(); ++it) {
-        const Kind k = (*it)->kind();
-        if (k == Kind::Shape || k == Kind::Sprite || k == Kind::PicturePanel) occluders_.push_back(*it);
-    }
     // Bunnies walk behind the title card: nothing of that is repainted.
-    alive_ = std::make_shared<SceneView*>(this);
-    scene_.hidden = [view = std::weak_ptr<SceneView*>(alive_)](const SceneObject& o, const forms::Rect& place) {
-        const auto v = view.lock();
-        return v && (*v)->covered(o, place);
-    };
+    view_.watchScene();
 }
 
-std::optional<QRect> SceneView::opaqueArea(const SceneObject& o) {
-    if (!o.Visible) return std::nullopt;
-    const auto r = PixelRect(o.rect());
-    if (!r) return std::nullopt;
-    if (o.kind() == Kind::Shape) return r;
-    const Loaded* pic = picture(o.picture, *r);
-    if (!pic || pic->pixmap.hasAlphaChannel()) return std::nullopt;
-    return QRect(r->topLeft(), r->size().boundedTo(pic->size));
+std::optional<shell::PictureInfo> SceneView::pictureInfo(const std::string& name, const shell::PixelRect& shownAt) {
+    const Loaded* pic = picture(name, ToQRect(shownAt));
+    if (!pic) return std::nullopt;
+    return shell::PictureInfo{pic->size.width(), pic->size.height(), !pic->pixmap.hasAlphaChannel()};
 }
 
-bool SceneView::covered(const SceneObject& changed, const forms::Rect& place) {
-    const auto px = PixelRect(place);
-    if (!px) return false;
-    // As updateDirty repaints it; nothing outside the drawing area is painted.
-    const QRect area = px->adjusted(-1, -1, 1, 1) & sceneRect();
-    return area.isEmpty() || hiddenInFront(area, changed.z);
+std::vector<const SceneObject*> SceneView::occludersFrontToBack() const {
+    std::vector<const SceneObject*> out;
+    const auto& all = view_.backToFront();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        const Kind k = (*it)->kind();
+        if (k == Kind::Shape || k == Kind::Sprite || k == Kind::PicturePanel) out.push_back(*it);
+    }
+    return out;
 }
 
-bool SceneView::fullyCovered() { return hiddenInFront(sceneRect(), std::numeric_limits<int>::max()); }
+bool SceneView::fullyCovered() { return view_.fullyCovered(); }
 
 void SceneView::setSceneSize(QSize size) {
     sceneSize_ = size.expandedTo(QSize(1, 1));
+    view_.setArea({sceneSize_.width(), sceneSize_.height()});
     fitSize();
 }
 
@@ -164,34 +146,14 @@ QPoint SceneView::toScene(QPoint viewPixel) const {
 
 QRect SceneView::toView(const QRect& r) const { return QRect(origin() + r.topLeft() * scale(), r.size() * scale()); }
 
-bool SceneView::hiddenInFront(const QRect& area, int z) {
-    // What covered the last change most likely covers this one too (the
-    // title card, for every step of every bunny behind it).
-    if (lastCover_ && lastCover_->z < z)
-        if (const auto opaque = opaqueArea(*lastCover_); opaque && opaque->contains(area)) return true;
-    for (const SceneObject* c : occluders_) {
-        if (c->z >= z) break;  // the rest are behind
-        if (!c->Visible) continue;
-        // Only an object whose place holds the whole area can hide it; only
-        // then is its picture needed.
-        const auto r = PixelRect(c->rect());
-        if (!r || !r->contains(area)) continue;
-        if (const auto opaque = opaqueArea(*c); opaque && opaque->contains(area)) {
-            lastCover_ = c;
-            return true;
-        }
-    }
-    return false;
-}
-
 void SceneView::dropUnusedPictures() {
     // Small pictures (costumes, acorns) stay; the story pictures go.
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         const QPixmap& pix = it->second.pixmap;
         const bool large = IsLarge(pix.size());
         const auto shows = [&](const SceneObject* o) { return o->Visible && o->picture == it->first; };
-        const bool unused =
-            large && it->first != background_ && std::none_of(backToFront_.begin(), backToFront_.end(), shows);
+        const auto& all = view_.backToFront();
+        const bool unused = large && it->first != background_ && std::none_of(all.begin(), all.end(), shows);
         it = unused ? pictures_.erase(it) : std::next(it);
     }
 }
@@ -211,7 +173,7 @@ void SceneView::setPictureSource(PictureSource source) {
 
 void SceneView::prefetchShownPictures() {
     if (!builtIn_) return;
-    for (const SceneObject* o : occluders_) {  // front to back
+    for (const SceneObject* o : occludersFrontToBack()) {
         if (!o->Visible || o->picture.empty() || pictures_.count(o->picture) || prefetched_.count(o->picture)) continue;
         const auto r = PixelRect(o->rect());
         if (!r) continue;
@@ -269,16 +231,9 @@ const SceneView::Loaded* SceneView::picture(const std::string& name, const QRect
 }
 
 bool SceneView::updateDirty() {
-    bool any = false;
-    for (const forms::Rect& r : scene_.takeDirty()) {
-        const auto px = PixelRect(r);
-        if (!px) continue;
-        const QRect grown = px->adjusted(-1, -1, 1, 1) & sceneRect();
-        if (grown.isEmpty()) continue;
-        update(toView(grown));
-        any = true;
-    }
-    return any;
+    const std::vector<shell::PixelRect> damage = view_.takeDamage();
+    for (const shell::PixelRect& r : damage) update(toView(ToQRect(r)));
+    return !damage.empty();
 }
 
 void SceneView::setPressed(const SceneObject* button) {
@@ -290,14 +245,7 @@ void SceneView::setPressed(const SceneObject* button) {
 }
 
 SceneObject* SceneView::objectAt(QPoint pixel, const std::function<bool(const SceneObject&)>& accept) const {
-    if (!sceneRect().contains(pixel)) return nullptr;
-    for (auto it = backToFront_.rbegin(); it != backToFront_.rend(); ++it) {
-        SceneObject* o = *it;
-        if (!o->Visible || !accept(*o)) continue;
-        const auto r = PixelRect(o->rect());
-        if (r && r->contains(pixel)) return o;
-    }
-    return nullptr;
+    return view_.objectAt(pixel.x(), pixel.y(), accept);
 }
 
 void SceneView::paintEvent(QPaintEvent* event) {
@@ -318,31 +266,12 @@ void SceneView::paintEvent(QPaintEvent* event) {
     p.setClipRect(area);
     // Let go of the story pictures no longer shown before loading any new one.
     dropUnusedPictures();
-    // What hides the area being painted, front to back: an object wholly
-    // behind one of these is not painted (nor are its font or picture loaded).
-    std::vector<std::pair<int, QRect>> hiding;
-    const auto hidden = [&](const SceneObject& o, const QRect& r) {
-        const QRect part = r & area;
-        for (const auto& [z, opaque] : hiding) {
-            if (z >= o.z) break;
-            if (opaque.contains(part)) return true;
-        }
-        return false;
-    };
-    for (const SceneObject* c : occluders_) {
-        if (!c->Visible) continue;
-        const auto r = PixelRect(c->rect());
-        if (!r || !r->intersects(area) || hidden(*c, *r)) continue;
-        if (const auto opaque = opaqueArea(*c)) hiding.emplace_back(c->z, *opaque & area);
-    }
-
     p.fillRect(area, Qt::white);
     if (const Loaded* bg = picture(background_, sceneRect())) p.drawPixmap(bg->at, bg->pixmap);
-    for (const SceneObject* o : backToFront_) {
-        if (!o->Visible) continue;
-        const auto r = PixelRect(o->rect());
-        if (!r || !r->intersects(area) || hidden(*o, *r)) continue;
-        paintObject(p, *o, *r);
+    // An object wholly behind something opaque is not painted (nor are its
+    // font or picture loaded).
+    for (const SceneObject* o : view_.toPaint(FromQRect(area))) {
+        if (const auto r = PixelRect(o->rect())) paintObject(p, *o, *r);
     }
 }
 
@@ -376,39 +305,55 @@ void SceneView::paintSprite(QPainter& p, const SceneObject& o, const QRect& r) {
     p.drawPixmap(r.topLeft() + part.topLeft(), pic->pixmap, part.translated(-pic->at));
 }
 
+// Text from the top of its rectangle, broken between words, cut off at its
+// edges.
 void SceneView::paintLabel(QPainter& p, const SceneObject& o, const QRect& r) {
     if (!o.transparentBack) p.fillRect(r, Colour(o.backColor));
-    p.setFont(GameFont(o.font));
+    const QFont font = GameFont(o.font);
+    const QFontMetricsF metrics(font, this);
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setFont(font);
     p.setPen(Colour(o.foreColor));
-    p.drawText(r, Qt::AlignTop | Horizontal(o) | Qt::TextWordWrap, QString::fromStdString(o.Caption.str()));
+    const auto lines = shell::WrapLines(o.Caption.str(), r.width(), [&](const std::string& t) {
+        return metrics.horizontalAdvance(QString::fromStdString(t));
+    });
+    qreal y = r.top() + metrics.ascent();
+    for (const std::string& line : lines) {
+        const QString text = QString::fromStdString(line);
+        const qreal w = metrics.horizontalAdvance(text);
+        const qreal x = o.align == forms::Align::Center ? r.left() + (r.width() - w) / 2 : r.left();
+        p.drawText(QPointF(x, y), text);
+        y += metrics.ascent() + metrics.descent();
+    }
+    p.restore();
 }
 
+// A read-out: a sunken field with its digits in the middle.
 void SceneView::paintTextBox(QPainter& p, const SceneObject& o, const QRect& r) {
     p.fillRect(r, Colour(o.backColor));
     QStyleOptionFrame frame;
     frame.initFrom(this);
     frame.state = QStyle::State_Enabled | QStyle::State_Sunken;
     frame.rect = r;
-    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.lineWidth = shell::kTextBoxFrame;
     frame.midLineWidth = 0;
     frame.palette.setColor(QPalette::Base, Colour(o.backColor));
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, this);
 
-    const int margin = frame.lineWidth + 1;
-    p.save();
-    p.setClipRect(r.adjusted(margin, margin, -margin, -margin), Qt::IntersectClip);
     const QFont font = GameFont(o.font);
+    const QFontMetricsF metrics(font, this);
+    const qreal deviceScale = (p.device() ? p.device()->devicePixelRatioF() : 1.0) * p.transform().m11();
+    const shell::TextBoxLayout l = shell::LayOutTextBox(FromQRect(r), metrics.capHeight(), deviceScale);
+    const QRectF inner(l.left, l.top, l.width, l.height);
+    p.save();
+    p.setClipRect(inner.adjusted(-1, 0, 1, 0), Qt::IntersectClip);
     p.setFont(font);
     p.setPen(Colour(o.foreColor));
-    // The digits sit in the middle of the field: the band from the baseline
-    // up to the height of a capital is centred, whatever room the font keeps
-    // below its baseline. The baseline falls on a whole device pixel.
-    const QFontMetricsF metrics(font, this);
-    const QRectF inner = QRectF(r).adjusted(margin + 1, margin, -margin - 1, -margin);
-    const qreal dpr = (p.device() ? p.device()->devicePixelRatioF() : 1.0) * p.transform().m11();
-    const qreal baseline = std::round((inner.top() + (inner.height() + metrics.capHeight()) / 2) * dpr) / dpr;
-    p.drawText(QRectF(inner.left(), baseline - metrics.ascent(), inner.width(), metrics.height()),
-               Qt::AlignTop | Horizontal(o), QString::fromStdString(o.Text.str()));
+    const QString text = QString::fromStdString(o.Text.str());
+    const qreal w = metrics.horizontalAdvance(text);
+    const qreal x = o.align == forms::Align::Center ? inner.left() + (inner.width() - w) / 2 : inner.left();
+    p.drawText(QPointF(x, l.baseline), text);
     p.restore();
 }
 

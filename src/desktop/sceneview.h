@@ -1,5 +1,7 @@
 // The drawing area of the game window: paints the scene back to front at 15
-// twips to a pixel and repaints only what the scene reports as changed.
+// twips to a pixel and repaints only what the scene reports as changed. What
+// lies where, what hides what and what a click lands on are the view's
+// answers (shell/view.h); this widget loads the pictures and paints.
 //
 // Zoom: the scene is drawn N times larger, a whole number, every picture
 // pixel an exact N x N block (no smoothing) and the text drawn by its font at
@@ -19,15 +21,16 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "shell/view.h"
 
 namespace brisko::desktop {
 
-inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kTwipsPerPixel = shell::kTwipsPerPixel;
 
-// The pixel rectangle of a rectangle in twips: the left and top edges round
-// down, the size rounds up. Nothing for a rectangle that cannot be drawn
-// (an empty one, or a position that is not a number).
+// The pixel rectangle of a rectangle in twips (shell::PixelRectOf), as Qt's.
 std::optional<QRect> PixelRect(const forms::Rect& twips);
+inline QRect ToQRect(const shell::PixelRect& r) { return QRect(r.x, r.y, r.w, r.h); }
+inline shell::PixelRect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 // Where the painter finds a picture by the file name a scene object carries.
 // A null image means the picture is missing; the object is then not drawn.
@@ -66,8 +69,9 @@ class SceneView : public QWidget {
     void setPressed(const forms::SceneObject* button);
 
     // The front-most visible object at a pixel of the drawing area that
-    // satisfies `accept`, or none.
+    // satisfies `accept`, or none; the shown button there (NEXT), or none.
     forms::SceneObject* objectAt(QPoint pixel, const std::function<bool(const forms::SceneObject&)>& accept) const;
+    forms::SceneObject* buttonAt(QPoint pixel) const { return view_.buttonAt(pixel.x(), pixel.y()); }
 
     // The drawing area's size in pixels of the scene; the view's own size is
     // that times the zoom (unless filling).
@@ -90,17 +94,8 @@ class SceneView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    // Whether a change of `changed` at `place` is wholly covered by an
-    // opaque object drawn in front of it (a filled rectangle, or a picture
-    // without transparency where the picture reaches).
-    bool covered(const forms::SceneObject& changed, const forms::Rect& place);
-    // Whether a pixel area is wholly hidden by an opaque object drawn in front
-    // of depth `z`.
-    bool hiddenInFront(const QRect& area, int z);
-    // Where a visible object hides what lies behind it: all of a filled
-    // shape, as much of a picture without transparency as the picture
-    // reaches; nothing for any other object. Loads the picture if needed.
-    std::optional<QRect> opaqueArea(const forms::SceneObject& o);
+    // What the view needs to know of a picture: loads it as far as it shows.
+    std::optional<shell::PictureInfo> pictureInfo(const std::string& name, const shell::PixelRect& shownAt);
     // Forgets the large pictures no visible object shows; they are loaded
     // again when needed.
     void dropUnusedPictures();
@@ -127,9 +122,11 @@ class SceneView : public QWidget {
         return QRect(QPoint(0, 0), shownAt.size()) & sceneRect().translated(-shownAt.topLeft());
     }
     QRect sceneRect() const { return QRect(QPoint(0, 0), sceneSize_); }
+    // Occluders of the scene, front to back: shapes, sprites, picture panels.
+    std::vector<const forms::SceneObject*> occludersFrontToBack() const;
 
     forms::Scene& scene_;
-    std::vector<forms::SceneObject*> backToFront_;  // the drawing order never changes
+    shell::View view_;
     std::string background_;
     PictureSource source_;
     bool builtIn_ = true;  // source_ is BuiltInPicture
@@ -141,15 +138,10 @@ class SceneView : public QWidget {
         std::future<QImage> image;
     };
     std::map<std::string, Prefetch> prefetched_;
-    // Shapes, sprites and picture panels, front to back: what can hide others.
-    std::vector<const forms::SceneObject*> occluders_;
-    const forms::SceneObject* lastCover_ = nullptr;
     const forms::SceneObject* pressed_ = nullptr;
     QSize sceneSize_{1, 1};
     int zoom_ = 1;
     bool filling_ = false;
-    // The scene asks the view what is covered only while the view lives.
-    std::shared_ptr<SceneView*> alive_;
 };
 
 }  // namespace brisko::desktop

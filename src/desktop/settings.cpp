@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "shell/files.h"
+#include "files/files.h"
 
 namespace brisko::desktop {
 
@@ -26,7 +26,7 @@ Settings::Settings(QString file)
           path_.toStdString(), [](const std::string& message) { qWarning("%s", message.c_str()); })) {}
 
 QString Settings::UserFile() {
-    const std::string home = shell::ConfigHome();
+    const std::string home = files::ConfigHome();
     return home.empty() ? QString() : QString::fromStdString(home + "/brisko/brisko.ini");
 }
 

@@ -1,7 +1,7 @@
 // The player's settings, kept between runs in an INI file in the user's
 // configuration folder ($XDG_CONFIG_HOME/brisko/brisko.ini, or
 // ~/.config/brisko/brisko.ini). Read once at start; each change is written at
-// once, whole, through a new file and a rename (shell/files.h). What the file
+// once, whole, through a new file and a rename (files/files.h). What the file
 // holds, and what happens to a file that cannot be read or makes no sense, is
 // the shell's (shell/settings.h); its messages are Qt warnings here, one line
 // each.
@@ -53,13 +53,15 @@ class Settings {
     void addLevelsReached(const std::set<int>& levels) { file_->addLevels("levelsReached", levels); }
     static constexpr int kFirstJump = 1, kLastJump = 11;
 
+    // A yes-or-no setting by its name ("sound"): what a menu's tick box shows.
+    bool flag(std::string_view name) const { return file_->values().number(name) != 0; }
+    void setFlag(std::string_view name, bool on) { file_->setNumber(name, on); }
+
     const QString& file() const { return path_; }
     // The path of the user's settings file.
     static QString UserFile();
 
   private:
-    bool flag(std::string_view name) const { return file_->values().number(name) != 0; }
-
     QString path_;
     std::unique_ptr<shell::SettingsFile> file_;
 };

@@ -38,6 +38,12 @@ StringProp& StringProp::operator=(std::string v) {
     return *this;
 }
 
+void StringProp::restore(const std::string& v) {
+    if (v == v_) return;
+    v_ = v;
+    owner_.scene_.contentChanged(owner_);
+}
+
 SceneObject::SceneObject(Scene& scene, std::string name, Kind kind, float left, float top, float width, float height,
                          bool visible)
     : Left(*this, left),
@@ -116,6 +122,14 @@ void Scene::setFocus(SceneObject* o) {
     if (old) contentChanged(*old);
     if (o) contentChanged(*o);
     if (old && old->onLostFocus) old->onLostFocus();
+}
+
+void Scene::restoreFocus(SceneObject* o) {
+    if (o == focus_) return;
+    SceneObject* old = focus_;
+    focus_ = o;
+    if (old) contentChanged(*old);
+    if (o) contentChanged(*o);
 }
 
 KeyRoute Scene::routeKey(std::int16_t code, bool held) const {

@@ -72,6 +72,10 @@ class StringProp {
     StringProp& operator=(std::string v);
     StringProp& operator=(const char* v) { return *this = std::string(v); }
     StringProp& operator=(const StringProp& o) { return *this = o.v_; }
+    // Puts back a text the object held before (a moment of the game brought
+    // back): the change is reported for drawing, the change handler does not
+    // run.
+    void restore(const std::string& v);
     bool operator==(const std::string& s) const { return v_ == s; }
     bool operator==(const char* s) const { return v_ == s; }
     std::function<void()> onChange;
@@ -233,6 +237,9 @@ class Scene {
 
     SceneObject* focus() const { return focus_; }
     void setFocus(SceneObject* o);
+    // Puts back the focus an earlier moment had: reported for drawing like
+    // setFocus, without the lost-focus handler.
+    void restoreFocus(SceneObject* o);
     // Where a typed character goes: an object with a key handler that holds
     // the focus takes every character; a focused button without one is
     // pressed by Space and Enter and ignores every other key, and a key held
@@ -288,6 +295,11 @@ class Timer {
     // one changes nothing. Disabling stops its further ticks.
     void setEnabled(bool e);
     std::int64_t due() const { return due_; }
+    // Puts back the switch and the due time an earlier moment had.
+    void restore(bool enabled, std::int64_t due) {
+        enabled_ = enabled;
+        due_ = due;
+    }
     std::function<void()> onTimer;
 
   private:
@@ -304,6 +316,9 @@ class Timer {
 class Clock {
   public:
     std::int64_t now() const { return now_; }
+    // Puts the clock back at a time an earlier moment had; no timer fires.
+    // The timers' due times are put back with it (Timer::restore).
+    void restore(std::int64_t now) { now_ = now; }
     void add(Timer& t) { timers_.push_back(&t); }
     const std::vector<Timer*>& timers() const { return timers_; }
     // Fires every tick that falls due up to and including `t`, earliest first.

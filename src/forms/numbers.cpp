@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace forms {
 namespace {
@@ -182,144 +183,178 @@ void AppendExact(std::string& out, Big v) {
     out.append(buf + at, sizeof buf - at);
 }
 
+// A finite, non-zero binary number as the shortest-digits search needs it:
+// v = f * 2^e exactly.
+struct Binary {
+    std::uint64_t f = 0;
+    int e = 0;
+    // The values that read back to v lie between the midpoints to its two
+    // neighbours; the one below is nearer when v is a power of two above the
+    // smallest normal. A midpoint itself reads back to v when f is even.
+    bool lowerCloser = false;
+    bool even = false;
+};
+
+// Writes the sign, and the whole text of an infinity, a NaN or a zero;
+// anything else comes back as its Binary.
 template <class F>
-void AppendShortestOf(std::string& out, F v) {
+std::optional<Binary> Decode(std::string& out, F v) {
     using L = Layout<F>;
     typename L::Bits bits;
     std::memcpy(&bits, &v, sizeof bits);
     const bool negative = (bits >> (L::kFraction + (L::kExpMax == 255 ? 8 : 11))) & 1;
     const int biased = static_cast<int>((bits >> L::kFraction) & L::kExpMax);
     const std::uint64_t fraction = bits & ((typename L::Bits{1} << L::kFraction) - 1);
-    if (biased == L::kExpMax) {
-        if (negative) out += '-';
-        out += fraction ? "nan" : "inf";
-        return;
-    }
     if (negative) out += '-';
+    if (biased == L::kExpMax) {
+        out += fraction ? "nan" : "inf";
+        return std::nullopt;
+    }
     if (biased == 0 && fraction == 0) {
         out += '0';
-        return;
+        return std::nullopt;
     }
-
-    // v = f * 2^e exactly.
+    Binary b;
     const std::uint64_t hidden = std::uint64_t{1} << L::kFraction;
-    const std::uint64_t f = biased ? fraction | hidden : fraction;
-    const int e = (biased ? biased : 1) - L::kBias - L::kFraction;
-    // The values that read back to v lie between the midpoints to its two
-    // neighbours; the one below is nearer when v is a power of two above the
-    // smallest normal. A midpoint itself reads back to v when f is even.
-    const bool lowerCloser = fraction == 0 && biased > 1;
-    const bool even = (f & 1) == 0;
+    b.f = biased ? fraction | hidden : fraction;
+    b.e = (biased ? biased : 1) - L::kBias - L::kFraction;
+    b.lowerCloser = fraction == 0 && biased > 1;
+    b.even = (b.f & 1) == 0;
+    return b;
+}
 
-    // v = r / s, the upper midpoint (r + mPlus) / s, the lower (r - mMinus) / s.
-    Big r(f), s(1), mPlus(1), mMinus(1);
-    if (e >= 0) {
-        r.shiftLeft(e + (lowerCloser ? 2 : 1));
-        s = Big(lowerCloser ? 4 : 2);
-        mMinus.shiftLeft(e);
-        mPlus.shiftLeft(e + (lowerCloser ? 1 : 0));
+// v = r / s, its upper midpoint (r + mPlus) / s and its lower (r - mMinus) / s,
+// all scaled by 10^-k so that the upper midpoint falls just below 1 (at 1
+// for an even f): v = 0.d1d2... * 10^k.
+struct Scaled {
+    Big r, s, mPlus, mMinus;
+    int k = 0;
+};
+
+Scaled Scale(const Binary& b) {
+    Scaled x{Big(b.f), Big(1), Big(1), Big(1), 0};
+    if (b.e >= 0) {
+        x.r.shiftLeft(b.e + (b.lowerCloser ? 2 : 1));
+        x.s = Big(b.lowerCloser ? 4 : 2);
+        x.mMinus.shiftLeft(b.e);
+        x.mPlus.shiftLeft(b.e + (b.lowerCloser ? 1 : 0));
     } else {
-        r.shiftLeft(lowerCloser ? 2 : 1);
-        s.shiftLeft(-e + (lowerCloser ? 2 : 1));
-        if (lowerCloser) mPlus = Big(2);
+        x.r.shiftLeft(b.lowerCloser ? 2 : 1);
+        x.s.shiftLeft(-b.e + (b.lowerCloser ? 2 : 1));
+        if (b.lowerCloser) x.mPlus = Big(2);
     }
-
-    // Scale by 10^k so that the upper midpoint falls below 1 (at 1 for an
-    // even f); k starts from an estimate that is never too large.
-    const int top = BitWidth(f) - 1 + e;  // 2^top <= v < 2^(top+1)
-    int k = static_cast<int>(std::ceil(top * 0.30102999566398119521 - 1e-10));
-    if (k >= 0) {
-        s.mulPow10(k);
+    // k starts from an estimate that is never too large.
+    const int top = BitWidth(b.f) - 1 + b.e;  // 2^top <= v < 2^(top+1)
+    x.k = static_cast<int>(std::ceil(top * 0.30102999566398119521 - 1e-10));
+    if (x.k >= 0) {
+        x.s.mulPow10(x.k);
     } else {
-        r.mulPow10(-k);
-        mPlus.mulPow10(-k);
-        mMinus.mulPow10(-k);
+        x.r.mulPow10(-x.k);
+        x.mPlus.mulPow10(-x.k);
+        x.mMinus.mulPow10(-x.k);
     }
-    while (even ? compareSum(r, mPlus, s) >= 0 : compareSum(r, mPlus, s) > 0) {
-        s.mulSmall(10);
-        ++k;
+    while (b.even ? compareSum(x.r, x.mPlus, x.s) >= 0 : compareSum(x.r, x.mPlus, x.s) > 0) {
+        x.s.mulSmall(10);
+        ++x.k;
     }
+    return x;
+}
 
-    // Digits of v, 0.d1d2... * 10^k, until one of the two nearest candidates
-    // reads back; of two that do, the nearer (the even digit on a tie).
-    char digits[32];
+// The digits of v, until one of the two nearest candidates reads back; of
+// two that do, the nearer (the even digit on a tie). Returns how many.
+int Digits(Scaled& x, bool even, char (&digits)[32]) {
     int n = 0;
     for (;;) {
-        r.mulSmall(10);
-        mPlus.mulSmall(10);
-        mMinus.mulSmall(10);
+        x.r.mulSmall(10);
+        x.mPlus.mulSmall(10);
+        x.mMinus.mulSmall(10);
         int d = 0;
-        while (compare(r, s) >= 0) {
-            r.sub(s);
+        while (compare(x.r, x.s) >= 0) {
+            x.r.sub(x.s);
             ++d;
         }
-        const int low = compare(r, mMinus);
+        const int low = compare(x.r, x.mMinus);
         const bool lowReads = even ? low <= 0 : low < 0;
-        const int high = compareSum(r, mPlus, s);
+        const int high = compareSum(x.r, x.mPlus, x.s);
         const bool highReads = even ? high >= 0 : high > 0;
         if (!lowReads && !highReads) {
             digits[n++] = static_cast<char>('0' + d);
             continue;
         }
         if (lowReads && highReads) {
-            const int half = compareSum(r, r, s);
+            const int half = compareSum(x.r, x.r, x.s);
             if (half > 0 || (half == 0 && d % 2 == 1)) ++d;
         } else if (highReads) {
             ++d;
         }
         digits[n++] = static_cast<char>('0' + d);
-        break;
+        return n;
     }
+}
 
-    // Scientific: d.ddde+XX. Plain: the digits with the point placed, or
-    // for a whole number the exact value of v.
-    const int x = k - 1;
-    const int ax = x < 0 ? -x : x;
-    const int sciLength = n + (n > 1 ? 1 : 0) + 2 + (ax >= 100 ? 3 : 2);
+// A whole number's exact digits: v's neighbours are less than one apart when
+// v has a binary fraction, so v is the whole number its digits say.
+std::string WholeDigits(const Binary& b) {
+    Big exact(b.f);
+    if (b.e >= 0)
+        exact.shiftLeft(b.e);
+    else
+        exact = Big(b.f >> -b.e);
     std::string whole;
-    int plainLength = sciLength + 1;
-    if (x > sciLength) {
-        // A whole number of more digits than the scientific form has characters.
-    } else if (x >= n - 1) {
-        Big exact(f);
-        if (e >= 0) {
-            exact.shiftLeft(e);
-        } else {
-            // A whole number with a binary fraction: v's neighbours are less
-            // than one apart, so v is the whole number its digits say.
-            exact = Big(f >> -e);
-        }
-        AppendExact(whole, exact);
-        plainLength = static_cast<int>(whole.size());
-    } else if (x >= 0) {
-        plainLength = n + 1;
-    } else {
-        plainLength = n + 1 - x;  // "0." and -x-1 zeros
-    }
+    AppendExact(whole, exact);
+    return whole;
+}
 
-    if (plainLength <= sciLength) {
-        if (!whole.empty()) {
-            out += whole;
-        } else if (x >= 0) {
-            out.append(digits, static_cast<std::size_t>(x + 1));
-            out += '.';
-            out.append(digits + x + 1, static_cast<std::size_t>(n - x - 1));
-        } else {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-x - 1), '0');
-            out.append(digits, static_cast<std::size_t>(n));
-        }
-        return;
-    }
+// d.ddde+XX
+void AppendScientific(std::string& out, const char* digits, int n, int x) {
     out += digits[0];
     if (n > 1) {
         out += '.';
         out.append(digits + 1, static_cast<std::size_t>(n - 1));
     }
+    const int ax = x < 0 ? -x : x;
     out += 'e';
     out += x < 0 ? '-' : '+';
     if (ax < 10) out += '0';
     out += std::to_string(ax);
+}
+
+// The shorter of the plain form (the digits with the point placed, or for a
+// whole number the exact value of v) and the scientific one; plain on a tie.
+void AppendFormatted(std::string& out, const Binary& b, const char* digits, int n, int k) {
+    const int x = k - 1;  // v = d.ddd * 10^x
+    const int ax = x < 0 ? -x : x;
+    const int sciLength = n + (n > 1 ? 1 : 0) + 2 + (ax >= 100 ? 3 : 2);
+    if (x > sciLength) {
+        // A whole number of more digits than the scientific form has characters.
+        AppendScientific(out, digits, n, x);
+    } else if (x >= n - 1) {
+        const std::string whole = WholeDigits(b);
+        if (static_cast<int>(whole.size()) <= sciLength)
+            out += whole;
+        else
+            AppendScientific(out, digits, n, x);
+    } else if (x >= 0) {
+        if (n + 1 > sciLength) return AppendScientific(out, digits, n, x);
+        out.append(digits, static_cast<std::size_t>(x + 1));
+        out += '.';
+        out.append(digits + x + 1, static_cast<std::size_t>(n - x - 1));
+    } else {
+        if (n + 1 - x > sciLength) return AppendScientific(out, digits, n, x);  // "0." and -x-1 zeros
+        out += "0.";
+        out.append(static_cast<std::size_t>(-x - 1), '0');
+        out.append(digits, static_cast<std::size_t>(n));
+    }
+}
+
+template <class F>
+void AppendShortestOf(std::string& out, F v) {
+    const auto b = Decode(out, v);
+    if (!b) return;
+    Scaled x = Scale(*b);
+    char digits[32];
+    const int n = Digits(x, b->even, digits);
+    AppendFormatted(out, *b, digits, n, x.k);
 }
 
 // The most significant digits of a decimal that are read one by one: a
@@ -344,16 +379,24 @@ std::string Shortest(double v) {
     return s;
 }
 
-ReadResult ReadDecimal(std::string_view text, double& value) {
-    std::size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (negative) ++i;
+namespace {
 
-    // value = N * 10^E, N the significant digits (at most kMaxDigits of them,
-    // and a final 1 standing for any non-zero digits beyond).
+// A decimal as read: value = sig * 10^exp10, sig the significant digits (at
+// most kMaxDigits of them, and a final 1 standing for any non-zero digits
+// beyond), without leading or trailing zeros.
+struct Decimal {
+    bool negative = false;
     char sig[kMaxDigits + 1];
     int n = 0;
     std::int64_t exp10 = 0;
+};
+
+// Reads [-]digits[.digits]; nothing for any other text.
+std::optional<Decimal> ParseDecimal(std::string_view text) {
+    Decimal d;
+    std::size_t i = 0;
+    d.negative = i < text.size() && text[i] == '-';
+    if (d.negative) ++i;
     bool beyond = false, point = false;
     int digits = 0;
     for (; i < text.size(); ++i) {
@@ -362,119 +405,139 @@ ReadResult ReadDecimal(std::string_view text, double& value) {
             point = true;
             continue;
         }
-        if (c < '0' || c > '9') return ReadResult::NotANumber;
+        if (c < '0' || c > '9') return std::nullopt;
         ++digits;
-        if (n == 0 && c == '0') {
-            if (point) --exp10;
-        } else if (n < kMaxDigits) {
-            sig[n++] = c;
-            if (point) --exp10;
+        if (d.n == 0 && c == '0') {
+            if (point) --d.exp10;
+        } else if (d.n < kMaxDigits) {
+            d.sig[d.n++] = c;
+            if (point) --d.exp10;
         } else {
-            if (!point) ++exp10;
+            if (!point) ++d.exp10;
             beyond = beyond || c != '0';
         }
     }
-    if (digits == 0) return ReadResult::NotANumber;
+    if (digits == 0) return std::nullopt;
     if (beyond) {
-        sig[n++] = '1';
-        --exp10;
+        d.sig[d.n++] = '1';
+        --d.exp10;
     }
-    while (n > 0 && sig[n - 1] == '0') {
-        --n;
-        ++exp10;
+    while (d.n > 0 && d.sig[d.n - 1] == '0') {
+        --d.n;
+        ++d.exp10;
     }
-    if (n == 0) {
-        value = negative ? -0.0 : 0.0;
-        return ReadResult::Ok;
-    }
-    // 10^(n-1+E) <= value < 10^(n+E)
-    if (n + exp10 > 309) return ReadResult::OutOfRange;
-    if (n + exp10 < -324) return ReadResult::OutOfRange;
+    return d;
+}
 
-    // Few digits and a small power of ten: one exact operation of doubles.
-    if (n <= 15 && exp10 >= -22 && exp10 <= 22) {
-        std::uint64_t whole = 0;
-        for (int k = 0; k < n; ++k) whole = whole * 10 + static_cast<std::uint64_t>(sig[k] - '0');
-        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        double v = static_cast<double>(whole);
-        v = exp10 >= 0 ? v * kPow10[exp10] : v / kPow10[-exp10];
-        value = negative ? -v : v;
-        return ReadResult::Ok;
-    }
+// Few digits and a small power of ten: one exact operation of doubles.
+std::optional<double> ExactlyByDoubles(const Decimal& d) {
+    if (d.n > 15 || d.exp10 < -22 || d.exp10 > 22) return std::nullopt;
+    std::uint64_t whole = 0;
+    for (int k = 0; k < d.n; ++k) whole = whole * 10 + static_cast<std::uint64_t>(d.sig[k] - '0');
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double v = static_cast<double>(whole);
+    return d.exp10 >= 0 ? v * kPow10[d.exp10] : v / kPow10[-d.exp10];
+}
 
+// The value as q * 2^shift, q of up to 64 bits, and whether anything is left
+// below q's last bit.
+struct Bits64 {
+    std::uint64_t q = 0;
+    int shift = 0;
+    bool sticky = false;
+};
+
+Big Significand(const Decimal& d) {
     Big big;
-    for (int k = 0; k < n;) {
-        const int take = std::min(9, n - k);
+    for (int k = 0; k < d.n;) {
+        const int take = std::min(9, d.n - k);
         std::uint32_t chunk = 0;
-        for (int t = 0; t < take; ++t) chunk = chunk * 10 + static_cast<std::uint32_t>(sig[k + t] - '0');
+        for (int t = 0; t < take; ++t) chunk = chunk * 10 + static_cast<std::uint32_t>(d.sig[k + t] - '0');
         big.mulPow10(take);
-        Big part(chunk);
-        big.add(part);
+        big.add(Big(chunk));
         k += take;
     }
+    return big;
+}
 
-    // value = q * 2^shift, and below q's last bit `sticky` says whether
-    // anything is left.
-    std::uint64_t q;
-    int shift;
-    bool sticky;
-    if (exp10 >= 0) {
-        big.mulPow10(static_cast<int>(exp10));
-        const int b = big.bits();
-        shift = std::max(0, b - 64);
-        q = big.bitsAt(shift, 64);
-        sticky = big.anyBitBelow(shift);
-    } else {
-        Big d(1);
-        d.mulPow10(static_cast<int>(-exp10));
-        // A quotient of 63 or 64 bits.
-        const int up = 63 + d.bits() - big.bits();
-        if (up >= 0) {
-            big.shiftLeft(up);
-        } else {
-            d.shiftLeft(-up);
-        }
-        shift = -up;
-        Big step = d;
-        step.shiftLeft(63);
-        q = 0;
-        for (int b = 63; b >= 0; --b) {
-            if (compare(big, step) >= 0) {
-                big.sub(step);
-                q |= std::uint64_t{1} << b;
-            }
-            step.shiftRight1();
-        }
-        sticky = !big.zero();
+Bits64 ToBits(const Decimal& d) {
+    Big big = Significand(d);
+    Bits64 out;
+    if (d.exp10 >= 0) {
+        big.mulPow10(static_cast<int>(d.exp10));
+        out.shift = std::max(0, big.bits() - 64);
+        out.q = big.bitsAt(out.shift, 64);
+        out.sticky = big.anyBitBelow(out.shift);
+        return out;
     }
+    // Long division by 10^-exp10, for a quotient of 63 or 64 bits.
+    Big divisor(1);
+    divisor.mulPow10(static_cast<int>(-d.exp10));
+    const int up = 63 + divisor.bits() - big.bits();
+    if (up >= 0)
+        big.shiftLeft(up);
+    else
+        divisor.shiftLeft(-up);
+    out.shift = -up;
+    Big step = divisor;
+    step.shiftLeft(63);
+    for (int b = 63; b >= 0; --b) {
+        if (compare(big, step) >= 0) {
+            big.sub(step);
+            out.q |= std::uint64_t{1} << b;
+        }
+        step.shiftRight1();
+    }
+    out.sticky = !big.zero();
+    return out;
+}
 
-    // Round q to the bits a double keeps at its size: 53, fewer below the
-    // smallest normal.
-    const int length = BitWidth(q);
-    const int top = length - 1 + shift;  // 2^top <= value
+// Rounds to the bits a double keeps at its size (53, fewer below the
+// smallest normal), to the nearest, ties to even. Nothing when the value
+// rounds to zero or to infinity.
+std::optional<double> RoundToDouble(const Bits64& b) {
+    const int length = BitWidth(b.q);
+    const int top = length - 1 + b.shift;  // 2^top <= value
     int keep = 53;
     if (top < -1022) keep = 53 - (-1022 - top);
     const int drop = length - keep;
     std::uint64_t m;
     int scale;
     if (drop <= 0) {
-        m = q;
-        scale = shift;
+        m = b.q;
+        scale = b.shift;
     } else if (drop > 64) {
         m = 0;
-        scale = shift + drop;
+        scale = b.shift + drop;
     } else {
-        m = drop == 64 ? 0 : q >> drop;
-        const std::uint64_t rest = drop == 64 ? q : q & ((std::uint64_t{1} << drop) - 1);
+        m = drop == 64 ? 0 : b.q >> drop;
+        const std::uint64_t rest = drop == 64 ? b.q : b.q & ((std::uint64_t{1} << drop) - 1);
         const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-        if (rest > half || (rest == half && (sticky || (m & 1)))) ++m;
-        scale = shift + drop;
+        if (rest > half || (rest == half && (b.sticky || (m & 1)))) ++m;
+        scale = b.shift + drop;
     }
-    if (m == 0) return ReadResult::OutOfRange;
+    if (m == 0) return std::nullopt;
     const double v = std::ldexp(static_cast<double>(m), scale);
-    if (std::isinf(v)) return ReadResult::OutOfRange;
-    value = negative ? -v : v;
+    if (std::isinf(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+ReadResult ReadDecimal(std::string_view text, double& value) {
+    const auto d = ParseDecimal(text);
+    if (!d) return ReadResult::NotANumber;
+    if (d->n == 0) {
+        value = d->negative ? -0.0 : 0.0;
+        return ReadResult::Ok;
+    }
+    // 10^(n-1+E) <= value < 10^(n+E)
+    if (d->n + d->exp10 > 309 || d->n + d->exp10 < -324) return ReadResult::OutOfRange;
+    auto v = ExactlyByDoubles(*d);
+    if (!v) v = RoundToDouble(ToBits(*d));
+    if (!v) return ReadResult::OutOfRange;
+    value = d->negative ? -*v : *v;
     return ReadResult::Ok;
 }
 

@@ -11,13 +11,13 @@
 
 #include "forms/numbers.h"
 #include "game/state_dump.h"
-#include "shell/files.h"
+#include "files/files.h"
 
 namespace brisko::script {
 
 namespace {
 
-using shell::Excerpt;
+using files::Excerpt;
 
 // A word of a script quoted in a message: escaped, and cut short.
 std::string Q(const std::string& s) { return "'" + Excerpt(s) + "'"; }
@@ -825,10 +825,10 @@ std::string HoursText(std::int64_t ms) {
 
 ScriptText ReadScriptText(const std::string& path) {
     ScriptText s;
-    const std::string name = shell::FileName(path);
-    shell::ReadResult r = shell::ReadFile(path, kLargestScriptBytes);
+    const std::string name = files::FileName(path);
+    files::ReadResult r = files::ReadFile(path, kLargestScriptBytes);
     if (!r.ok()) {
-        s.error = name + ": " + shell::Describe(r, kLargestScriptBytes);
+        s.error = name + ": " + files::Describe(r, kLargestScriptBytes);
         return s;
     }
     if (r.text.empty()) {
@@ -874,7 +874,7 @@ std::optional<std::vector<ParsedLine>> ReadScript(const std::string& path, std::
 }
 
 std::string CannotRead(const std::string& path, const std::string& why) {
-    return why.empty() ? shell::FileName(path) + ": error: cannot open the script" : "error: " + why;
+    return why.empty() ? files::FileName(path) + ": error: cannot open the script" : "error: " + why;
 }
 
 std::optional<std::string> ReplayCheck::line(const ParsedLine& l) {
@@ -978,7 +978,7 @@ ReplayFile ReadReplay(const std::string& path) {
     while (!why && reader.next(p)) why = check.line(p);
     if (!why) why = check.end(s.text.back() == '\n');
     if (why) {
-        r.error = shell::FileName(path) + ":" + *why;
+        r.error = files::FileName(path) + ":" + *why;
         return r;
     }
     r.text = std::move(s.text);
@@ -1002,7 +1002,7 @@ Result RunFile(const std::string& path, std::ostream& out, std::optional<std::ui
         out << CannotRead(path, s.error) << "\n";
         return Result{0, 1};
     }
-    return RunText(shell::FileName(path), s.text, out, finalHash);
+    return RunText(files::FileName(path), s.text, out, finalHash);
 }
 
 }  // namespace brisko::script

@@ -6,9 +6,12 @@
 #include <optional>
 #include <stdexcept>
 
-#include "shell/files.h"
+#include "files/files.h"
+#include "shell/controls.h"
 
 namespace brisko::shell {
+
+using namespace files;
 
 namespace {
 
@@ -71,6 +74,33 @@ bool Printable(std::string_view s, bool allowHigh) {
 
 }  // namespace
 
+std::string KeysSetting(std::string_view actionName) { return std::string(actionName) + "Keys"; }
+
+namespace {
+
+// The keys an action has by default: the controls' own.
+std::vector<std::string> DefaultKeys(std::string_view settingName) {
+    std::vector<std::string> keys;
+    for (const ActionInfo& a : Actions())
+        if (KeysSetting(a.name) == settingName)
+            for (const char* k : a.keys)
+                if (k) keys.emplace_back(k);
+    return keys;
+}
+
+// Known key names, each once, at most two; nothing when any name is unknown.
+std::optional<std::vector<std::string>> KeyList(std::vector<std::string> keys) {
+    std::vector<std::string> out;
+    for (std::string& k : keys) {
+        if (k.empty()) continue;
+        if (!KnownKey(k) || out.size() == kKeysPerAction) return std::nullopt;
+        if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(std::move(k));
+    }
+    return out;
+}
+
+}  // namespace
+
 const SettingRow* FindSetting(std::string_view name) {
     for (const SettingRow& r : kSettingRows)
         if (r.name == name) return &r;
@@ -78,7 +108,7 @@ const SettingRow* FindSetting(std::string_view name) {
 }
 
 SettingValues::SettingValues() : values_(std::size(kSettingRows)) {
-    for (std::size_t i = 0; i < values_.size(); ++i) values_[i].number = kSettingRows[i].fallback;
+    for (std::size_t i = 0; i < values_.size(); ++i) reset(kSettingRows[i].name);
 }
 
 SettingValues::Value& SettingValues::at(std::string_view name) { return values_[RowIndex(name)]; }
@@ -86,6 +116,16 @@ const SettingValues::Value& SettingValues::at(std::string_view name) const { ret
 
 int SettingValues::number(std::string_view name) const { return at(name).number; }
 const std::set<int>& SettingValues::levels(std::string_view name) const { return at(name).levels; }
+const std::vector<std::string>& SettingValues::keys(std::string_view name) const { return at(name).keys; }
+
+bool SettingValues::setKeys(std::string_view name, std::vector<std::string> keys) {
+    auto list = KeyList(std::move(keys));
+    if (!list) return false;
+    std::vector<std::string>& v = at(name).keys;
+    if (v == *list) return false;
+    v = std::move(*list);
+    return true;
+}
 
 bool SettingValues::setNumber(std::string_view name, int value) {
     const SettingRow& row = kSettingRows[RowIndex(name)];
@@ -98,8 +138,10 @@ bool SettingValues::setNumber(std::string_view name, int value) {
 
 void SettingValues::reset(std::string_view name) {
     Value& v = at(name);
-    v.number = kSettingRows[RowIndex(name)].fallback;
+    const SettingRow& row = kSettingRows[RowIndex(name)];
+    v.number = row.fallback;
     v.levels.clear();
+    v.keys = row.type == SettingType::Keys ? DefaultKeys(row.name) : std::vector<std::string>();
 }
 
 bool SettingValues::setLevels(std::string_view name, std::set<int> levels) {
@@ -188,6 +230,19 @@ ParsedSettings ParseSettings(std::string_view text) {
                     if (sense) p.values.setLevels(row->name, std::move(levels));
                     break;
                 }
+                case SettingType::Keys: {
+                    std::vector<std::string> keys;
+                    std::string_view rest = *value;
+                    while (!rest.empty()) {
+                        const auto comma = rest.find(',');
+                        keys.emplace_back(Trim(rest.substr(0, comma)));
+                        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+                    }
+                    auto list = KeyList(std::move(keys));
+                    sense = list.has_value();
+                    if (sense) p.values.setKeys(row->name, std::move(*list));
+                    break;
+                }
             }
         }
         if (!sense) {
@@ -214,6 +269,12 @@ std::string WriteSettings(const SettingValues& values, const std::vector<std::pa
             case SettingType::Levels: {
                 std::string list;
                 for (int n : values.levels(row.name)) list += (list.empty() ? "" : ",") + std::to_string(n);
+                out += std::string(row.name) + "=" + list + "\n";
+                break;
+            }
+            case SettingType::Keys: {
+                std::string list;
+                for (const std::string& k : values.keys(row.name)) list += (list.empty() ? "" : ",") + k;
                 out += std::string(row.name) + "=" + list + "\n";
                 break;
             }
@@ -319,6 +380,10 @@ void SettingsFile::save() {
 
 void SettingsFile::setNumber(std::string_view name, int value) {
     if (values_.setNumber(name, value)) save();
+}
+
+void SettingsFile::setKeys(std::string_view name, std::vector<std::string> keys) {
+    if (values_.setKeys(name, std::move(keys))) save();
 }
 
 void SettingsFile::addLevels(std::string_view name, const std::set<int>& levels) {

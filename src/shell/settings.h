@@ -31,6 +31,7 @@ enum class SettingType {
     Bool,    // true or false
     Int,     // a whole number from lo to hi
     Levels,  // a set of level numbers, each from lo to hi
+    Keys,    // the keys of an action (shell/controls.h): at most two key names, "ArrowLeft,Numpad4"
 };
 
 struct SettingRow {
@@ -49,7 +50,20 @@ inline constexpr SettingRow kSettingRows[] = {
     {"zoom", SettingType::Int, 0, 1, 16},              // the whole-number zoom, 0 until chosen
     {"fullScreen", SettingType::Bool, 0},              // full screen at the last close
     {"levelsReached", SettingType::Levels, 0, 1, 11},  // Jump to Level's entries
+    {"wholeZoomOnly", SettingType::Bool, 0},           // View > Whole Zoom Only
+    // The player's keys (View > Controls), by action; the defaults are the
+    // controls' own (shell/controls.h).
+    {"walkLeftKeys", SettingType::Keys, 0},
+    {"walkRightKeys", SettingType::Keys, 0},
+    {"climbUpKeys", SettingType::Keys, 0},
+    {"climbDownKeys", SettingType::Keys, 0},
+    {"jumpKeys", SettingType::Keys, 0},
+    {"throwKeys", SettingType::Keys, 0},
+    {"pauseKeys", SettingType::Keys, 0},
 };
+
+// The setting that holds an action's keys: its name and "Keys".
+std::string KeysSetting(std::string_view actionName);
 
 // The row of a setting by its name; nullptr for a name not in the table.
 const SettingRow* FindSetting(std::string_view name);
@@ -61,10 +75,13 @@ class SettingValues {
     // A Bool (0 or 1) or an Int.
     int number(std::string_view name) const;
     const std::set<int>& levels(std::string_view name) const;
+    const std::vector<std::string>& keys(std::string_view name) const;
     // Sets a value; false when it was that already. An Int is brought into
     // its range, levels outside theirs are left out.
     bool setNumber(std::string_view name, int value);
     bool setLevels(std::string_view name, std::set<int> levels);
+    // Known key names only (shell::KnownKey), at most two, each once.
+    bool setKeys(std::string_view name, std::vector<std::string> keys);
     // Back to the default.
     void reset(std::string_view name);
     bool operator==(const SettingValues&) const = default;
@@ -73,6 +90,7 @@ class SettingValues {
     struct Value {
         int number = 0;
         std::set<int> levels;
+        std::vector<std::string> keys;
         bool operator==(const Value&) const = default;
     };
     Value& at(std::string_view name);
@@ -114,6 +132,7 @@ class SettingsFile {
     const SettingValues& values() const { return values_; }
     const std::string& path() const { return path_; }
     void setNumber(std::string_view name, int value);
+    void setKeys(std::string_view name, std::vector<std::string> keys);
     void addLevels(std::string_view name, const std::set<int>& levels);
 
   private:

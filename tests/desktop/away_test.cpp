@@ -6,13 +6,13 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "desktop/clockpolicy.h"
+#include "shell/clockpolicy.h"
 #include "desktop_fixture.h"
 #include "game/state_dump.h"
 
 namespace {
 
-using brisko::desktop::ClockPolicy;
+using brisko::shell::ClockPolicy;
 using brisko::desktop::GameWindow;
 
 TEST(MenuOpen, TheClockStandsStillAndNoTickIsOwed) {

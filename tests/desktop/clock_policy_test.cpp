@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "desktop/clockpolicy.h"
+#include "shell/clockpolicy.h"
 #include "desktop_fixture.h"
 #include "game/state_dump.h"
 
 namespace {
 
-using brisko::desktop::ClockPolicy;
+using brisko::shell::ClockPolicy;
 using brisko::desktop::GameWindow;
 
 // A bare game clock with one 50 ms timer that logs its ticks, and a wall

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "shell/view.h"
+
 namespace {
 
 QImage Render(const QFont& font) {
@@ -32,6 +34,17 @@ TEST(Fonts, TimesNewRomanResolvesToLiberationSerif) {
     const QImage label = Render(times);
     EXPECT_EQ(label, Render(Bold("Liberation Serif"))) << "the label is drawn in the serif face";
     EXPECT_NE(label, Render(Bold("DejaVu Sans"))) << "and not in a sans fallback";
+}
+
+// The game's faces name the page's cut face first: the desktop has no such
+// face and must come to Liberation Serif, not to fontconfig's stand-in.
+TEST(Fonts, TheFacesListFindsLiberationSerifOnTheDesktop) {
+    const brisko::shell::Face face = brisko::shell::FaceOf({"MS Serif", 22.5f, false, false});
+    QStringList families;
+    for (const std::string& f : face.families) families << QString::fromStdString(f);
+    QFont font(families.front());
+    font.setFamilies(families);
+    EXPECT_EQ(QFontInfo(font).family(), "Liberation Serif");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <vector>
 
-#include "desktop/padmap.h"
+#include "shell/padmap.h"
 #include "desktop/sdl.h"
 #include "desktop_fixture.h"
 #include "game/codes.h"
@@ -16,7 +16,7 @@
 namespace {
 
 using brisko::desktop::GameWindow;
-using brisko::desktop::PadMap;
+using brisko::shell::PadMap;
 using brisko::desktop::Sdl;
 namespace key = brisko::key;
 

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <vector>
 
-#include "desktop/heldkeys.h"
+#include "shell/heldkeys.h"
 #include "desktop_fixture.h"
 #include "game/codes.h"
 #include "game/state_dump.h"
@@ -14,7 +14,7 @@
 namespace {
 
 using brisko::desktop::GameWindow;
-using brisko::desktop::HeldKeys;
+using brisko::shell::HeldKeys;
 
 TEST(HeldKeys, TheNewestKeyHeldWinsAndOnlyWalkKeysAreHeld) {
     HeldKeys h;

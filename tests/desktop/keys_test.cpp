@@ -58,7 +58,7 @@ TEST(KeyToChar, MapsEveryWayOfTypingTheGameKeys) {
         {"shift alone", Qt::Key_Shift, kShift, "", std::nullopt},
         {"F1", Qt::Key_F1, kNone, "", std::nullopt},
         {"the Insert key of the main block", Qt::Key_Insert, kNone, "", std::nullopt},
-        {"keypad 7, NumLock off", Qt::Key_Home, kPad, "", std::nullopt},
+        {"keypad 7, NumLock off: its digit, as with NumLock on", Qt::Key_Home, kPad, "", '7'},
         {"beyond 16 bits", Qt::Key_unknown, kNone, QString(QChar(0x9999)), std::nullopt},
         {"outside the basic plane", Qt::Key_unknown, kNone, QString::fromUcs4(U"\U0001F43F"), std::nullopt},
     };

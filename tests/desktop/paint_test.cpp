@@ -124,7 +124,10 @@ TEST_F(Painted, ReadOutsAndButtonsStayInFrontOfThePictures) {
         const QRect r = Px(*box);
         EXPECT_GE(At(img, {r.left() + 5, r.center().y()}).lightness(), 250) << box->name() << " is a white field";
     }
-    EXPECT_EQ(CountIn(img, Px(f.cmdgo).adjusted(3, 3, -3, -3), kGameOver), 0);
+    // Either side of NEXT's words, the picture does not show through.
+    const QRect next = Px(f.cmdgo).adjusted(3, 3, -3, -3);
+    EXPECT_EQ(CountIn(img, QRect(next.topLeft(), QSize(8, next.height())), kGameOver), 0);
+    EXPECT_EQ(CountIn(img, QRect(next.topRight() - QPoint(7, 0), QSize(8, next.height())), kGameOver), 0);
 }
 
 TEST_F(Painted, HiddenObjectsAndMissingPicturesLeaveWhatLiesBehind) {

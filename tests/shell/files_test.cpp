@@ -1,7 +1,7 @@
 // The one way the game reads and writes its files: only regular files are
 // read, never more than asked, never waiting on a FIFO; writes never go
 // through a link and never leave half a file; messages quote escaped text.
-#include "shell/files.h"
+#include "files/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -21,7 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace brisko::shell;
+using namespace brisko::files;
 
 // A folder of its own for each test, removed after it.
 struct Folder : ::testing::Test {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/files.h"
+#include "files/files.h"
 
 namespace brisko::shell {
 // Values in a failure message: as the file would hold them.
@@ -30,6 +30,13 @@ SettingValues V(std::initializer_list<std::pair<const char*, int>> numbers = {},
     SettingValues v;
     for (const auto& [name, n] : numbers) v.setNumber(name, n);
     v.setLevels("levelsReached", std::move(levels));
+    return v;
+}
+
+// Values: the defaults but for the keys given.
+SettingValues Keys(std::initializer_list<std::pair<const char*, std::vector<std::string>>> keys) {
+    SettingValues v;
+    for (const auto& [name, k] : keys) v.setKeys(name, k);
     return v;
 }
 
@@ -88,6 +95,11 @@ TEST(SettingsText, IsReadAsTheGameAndQSettingsWroteIt) {
         {"a line that is no key", "[General]\njust words\nzoom=6\n", V({{"zoom", 6}}), {}, 2},
         {"a broken section", "[General\nzoom=6\n", V({{"zoom", 6}}), {}, 1},
         {"bytes of a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {}, {}, 1},
+        // The player's keys: known names, at most two, each once.
+        {"keys", "[General]\njumpKeys=Space, KeyJ\nthrowKeys=\n", Keys({{"jumpKeys", {"Space", "KeyJ"}}, {"throwKeys", {}}}), {}, 0},
+        {"a key named twice", "[General]\njumpKeys=Space,Space\n", Keys({{"jumpKeys", {"Space"}}}), {}, 0},
+        {"three keys", "[General]\njumpKeys=KeyA,KeyB,KeyC\n", {}, {"jumpKeys"}, 0},
+        {"a key of no name", "[General]\njumpKeys=Banana\n", {}, {"jumpKeys"}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,6 +127,9 @@ TEST(SettingsText, EverySettingOfTheTableIsWrittenAndReadBack) {
             case SettingType::Levels:
                 EXPECT_TRUE(v.setLevels(row.name, {row.lo, row.hi}));
                 break;
+            case SettingType::Keys:
+                EXPECT_TRUE(v.setKeys(row.name, {"Key" + std::string(1, char('A' + (&row - kSettingRows))), "Digit9"}));
+                break;
         }
         const ParsedSettings back = ParseSettings(WriteSettings(v));
         EXPECT_EQ(back.values, v);
@@ -122,7 +137,10 @@ TEST(SettingsText, EverySettingOfTheTableIsWrittenAndReadBack) {
         EXPECT_EQ(back.badLine, 0);
     }
     EXPECT_EQ(WriteSettings(SettingValues()),
-              "[General]\nsound=true\nsmoothWalking=true\npauseWhenAway=true\nfullScreen=false\nlevelsReached=\n")
+              "[General]\nsound=true\nsmoothWalking=true\npauseWhenAway=true\nfullScreen=false\nlevelsReached=\n"
+              "wholeZoomOnly=false\nwalkLeftKeys=ArrowLeft,Numpad4\nwalkRightKeys=ArrowRight,Numpad6\n"
+              "climbUpKeys=ArrowUp,Numpad8\nclimbDownKeys=ArrowDown,Numpad2\njumpKeys=KeyZ,Numpad0\nthrowKeys=Space\n"
+              "pauseKeys=Escape,KeyP\n")
         << "a zoom not chosen is left out";
     // Values out of range are brought into it, or left out.
     v.setNumber("zoom", 2);
@@ -138,7 +156,9 @@ TEST(SettingsText, KeysOfOthersAreKept) {
     EXPECT_EQ(p.badLine, 0);
     EXPECT_EQ(WriteSettings(p.values, p.others),
               "[General]\nsound=false\nsmoothWalking=true\npauseWhenAway=true\nfullScreen=false\nlevelsReached=\n"
-              "colour=3\n\n[Window]\ngeometry=@ByteArray(x)\n");
+              "wholeZoomOnly=false\nwalkLeftKeys=ArrowLeft,Numpad4\nwalkRightKeys=ArrowRight,Numpad6\n"
+              "climbUpKeys=ArrowUp,Numpad8\nclimbDownKeys=ArrowDown,Numpad2\njumpKeys=KeyZ,Numpad0\nthrowKeys=Space\n"
+              "pauseKeys=Escape,KeyP\ncolour=3\n\n[Window]\ngeometry=@ByteArray(x)\n");
 }
 
 // ---- The file ------------------------------------------------------------------

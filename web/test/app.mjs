@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { clickNext, launch, openGame, readReplay, root, serve, site } from './harness.mjs';
+import { clickNext, keyName, launch, openGame, readReplay, root, serve, site } from './harness.mjs';
 
 let browser;
 
@@ -31,6 +31,8 @@ async function servedCopy() {
     const folder = join(parent, 'game');
     mkdirSync(folder);
     cpSync(site, folder, { recursive: true, preserveTimestamps: true });
+    // The page's hooks kept with the rest, for the test to read it offline.
+    execFileSync('python3', [join(root, 'scripts/web-worker.py'), '--with-hooks', folder]);
     const copy = { folder, server: await serve(parent) };
     copy.url = copy.server.url + 'game/';
     copy.port = Number(new URL(copy.url).port);
@@ -46,7 +48,7 @@ function rebuild(folder, name) {
     const page = join(folder, 'index.html');
     const html = readFileSync(page, 'utf8').replace(/<title>([^<(]*?)( \(\w+\))?<\/title>/, `<title>$1 (${name})</title>`);
     writeFileSync(page, html);
-    execFileSync('python3', [join(root, 'scripts/web-worker.py'), folder]);
+    execFileSync('python3', [join(root, 'scripts/web-worker.py'), '--with-hooks', folder]);
 }
 
 function watchErrors(page) {
@@ -91,11 +93,12 @@ describe('offline', () => {
         try {
             const page = await context.newPage();
             const errors = watchErrors(page);
-            await page.goto(`${copy.url}?zoom=1`);
+            await page.goto(`${copy.url}?test&zoom=1`);
             await page.waitForSelector('body[data-pictures="loaded"]', { timeout: 20000 });
             await controlled(page);
             // Every file of the site is kept: all but the compressed copies
-            // (the file itself is kept) and the worker (the browser keeps it).
+            // (the file itself is kept), the worker (the browser keeps it)
+            // and what only the tests load, but for the page's hooks.
             const kept = await page.evaluate(async () => {
                 const [name] = await caches.keys();
                 const requests = await (await caches.open(name)).keys();
@@ -106,7 +109,7 @@ describe('offline', () => {
                     e.isDirectory() ? files(dir, join(at, e.name)) : [join(at, e.name)],
                 );
             const wanted = files(copy.folder)
-                .filter((f) => !/\.(gz|br)$/.test(f) && f !== 'sw.js')
+                .filter((f) => !/\.(gz|br)$/.test(f) && f !== 'sw.js' && (!f.startsWith('test/') || f === 'test/hooks.js'))
                 .sort();
             assert.deepEqual(kept, wanted);
 
@@ -171,7 +174,7 @@ describe('offline', () => {
             const errors = watchErrors(page);
             let loads = 0;
             page.on('load', () => ++loads);
-            await page.goto(copy.url);
+            await page.goto(`${copy.url}?test`); // the hooks, for clickNext
             await titleEnds(page, '(B)');
             await page.waitForSelector('body[data-pictures="loaded"]', { timeout: 20000 });
             assert.equal(loads, 2, 'opened from the old build, then again from the new');
@@ -270,7 +273,11 @@ describe('the fonts', () => {
     }
 
     it('have every character the game draws in them, the whole faces\' metrics, and a name of their own', async () => {
-        const steps = readReplay(join(root, 'replays/whole_game.bsk'));
+        // Each key as the page has it: the key's name and what it types.
+        const typed = { 27: 'Escape', 13: 'Enter' };
+        const steps = readReplay(join(root, 'replays/whole_game.bsk')).map((s) =>
+            s.op === 'key' ? { ...s, key: { name: keyName(s.code), typed: typed[s.code] ?? String.fromCharCode(s.code) } } : s,
+        );
         const want = readFileSync(join(root, 'tests/state-hashes.txt'), 'utf8').match(/replays\/whole_game\.bsk: state hash ([0-9a-f]{16})/)[1];
         const server = await serve();
         const page = await openGame(browser, server.url);
@@ -280,41 +287,42 @@ describe('the fonts', () => {
             // then a new game into play and a pause: every text shown on the
             // way, by the CSS font it is drawn in.
             const shown = await page.evaluate(async (steps) => {
-                const { cssFont } = await import('./painter.js');
+                const { cssFont } = await import('./widgets.js');
                 const b = window.brisko;
                 const g = b.game;
                 const looks = b.page.painter.looks;
                 const texts = new Map(); // CSS font -> every text drawn in it
                 const note = () => {
-                    const geometry = g.geometry();
+                    const rects = g.rects();
                     looks.forEach((look, i) => {
-                        if (!geometry[i * 5 + 4] || !['Label', 'Button', 'TextBox'].includes(look.kind)) return;
-                        const font = cssFont(look.font);
+                        if (!rects[i * 5 + 4] || !['Label', 'Button', 'TextBox'].includes(look.kind)) return;
+                        const font = cssFont(look.face);
                         if (!texts.has(font)) texts.set(font, new Set());
                         texts.get(font).add(look.kind === 'TextBox' ? g.text(i) : g.caption(i));
                     });
                 };
-                const key = (code) => {
-                    b.page.input(() => g.pressKey(1, code, false));
-                    g.releaseKey(1, false);
+                const key = ({ name, typed }) => {
+                    b.page.input(() => g.pressKey(name, typed, false, false));
+                    g.releaseKey(name, false);
                 };
                 const next = () => {
-                    const i = b.index('cmdgo');
-                    b.page.input(() => g.mouseDown(i));
-                    b.page.input(() => g.mouseUp(i));
+                    const r = b.rect('cmdgo');
+                    const [x, y] = [r.x + (r.w >> 1), r.y + (r.h >> 1)];
+                    b.page.input(() => g.mouseDown(x, y));
+                    b.page.input(() => g.mouseUp(x, y));
                 };
                 note();
                 for (const s of steps) {
                     if (s.op === 'next') next();
-                    else if (s.op === 'key') key(s.code);
+                    else if (s.op === 'key') key(s.key);
                     else if (s.op === 'wait') b.advanceTo(b.now() + s.ms);
                     else if (s.op === 'stall') b.stallTo(b.now() + s.ms);
-                    else if (s.op === 'menu') b.page.input(() => g.chooseNow(s.name));
+                    else if (s.op === 'menu') b.page.input(() => g.chooseMenu(s.name));
                     note();
                 }
                 const hash = b.hash();
-                b.page.input(() => g.chooseNow('mnunew'));
-                for (const step of [next, next, () => b.advanceTo(b.now() + 1500), () => key(27)]) {
+                b.page.input(() => g.chooseMenu('mnunew'));
+                for (const step of [next, next, () => b.advanceTo(b.now() + 1500), () => key({ name: 'Escape', typed: 'Escape' })]) {
                     step();
                     note();
                 }

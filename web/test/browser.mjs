@@ -129,7 +129,9 @@ describe('the page', () => {
         assert.deepEqual(page.errors, []);
         await page.close();
     });
+});
 
+describe('the whole game through the page', () => {
     it('plays the whole game through key presses and clicks to the headless state hash, painting only what changes', async () => {
         const steps = readReplay(join(root, 'replays/whole_game.bsk'));
         const want = readFileSync(join(root, 'tests/state-hashes.txt'), 'utf8').match(/replays\/whole_game\.bsk: state hash ([0-9a-f]{16})/)[1];
@@ -158,7 +160,9 @@ describe('the page', () => {
         assert.deepEqual(page.errors, []);
         await page.close();
     });
+});
 
+describe('the page beside the desktop', () => {
     it('draws the sprites of level 1 exactly as the desktop does', async () => {
         const tool = process.env.BRISKO_SCREENSHOTS ?? join(root, 'build/brisko-screenshots');
         assert.ok(existsSync(tool), `the desktop's screenshot tool is built (${tool})`);
@@ -221,9 +225,11 @@ describe('the page', () => {
         assert.equal(result.differing, 0, `${result.differing} of ${result.pixelsChecked} pixels differ in ${result.checked}`);
         await page.close();
     });
+});
 
+describe('the page at rest and between visits', () => {
     it('walks on a held key, pauses when the player leaves, and paints nothing and wakes seldom while nothing can change', async () => {
-        const page = await openGame(browser, server.url, 'zoom=1');
+        const page = await openGame(browser, server.url, 'zoom=1&test');
         const quiet = () =>
             page.evaluate(async () => {
                 const b = window.brisko;
@@ -275,10 +281,10 @@ describe('the page', () => {
     it('keeps the levels reached between visits and offers them again', async () => {
         const page = await browser.newPage();
         await page.evaluateOnNewDocument(() => localStorage.setItem('brisko.levelsReached', '[3, 99, "x"]'));
-        await page.goto(`${server.url}?zoom=1`);
+        await page.goto(`${server.url}?zoom=1&test`);
         await page.waitForSelector('body[data-state="title"]');
         const offered = await page.evaluate(() =>
-            Object.fromEntries(window.brisko.page.entries.filter((e) => /^mnuLevel\(/.test(e.name)).map((e) => [e.name, e.enabled])),
+            Object.fromEntries(window.brisko.page.menus.entries.filter((e) => /^mnuLevel\(/.test(e.name)).map((e) => [e.name, e.enabled])),
         );
         assert.equal(offered['mnuLevel(3)'], true, 'a level reached before is offered');
         assert.equal(offered['mnuLevel(4)'], false, 'one never reached is not');
@@ -338,5 +344,47 @@ describe('the site', () => {
         await page.waitForSelector('body[data-state="title"]');
         for (const path of ['/', '/brisko.wasm', '/main.js']) assert.equal(responses.get(path)?.status(), 304, `${path} revalidated`);
         await context.close();
+    });
+});
+
+describe('the page as it ships', () => {
+    it('loads nothing of the tests, and builds its View menu from the game\'s table and the kept choices', async () => {
+        const page = await browser.newPage();
+        const asked = [];
+        page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+        await page.evaluateOnNewDocument(() => {
+            localStorage.setItem('brisko.sound', 'false');
+            localStorage.setItem('brisko.smoothWalking', '"yes"');
+        });
+        await page.goto(server.url);
+        await page.waitForSelector('body[data-pictures="loaded"]', { timeout: 20000 });
+        assert.deepEqual(asked.filter((p) => p.includes('/test/')), []);
+        assert.equal(await page.evaluate(() => window.brisko), undefined);
+
+        const menus = await page.evaluate(() => {
+            const tops = [...document.querySelectorAll('#menubar .title')].map((t) => t.dataset.name);
+            const item = (name) => {
+                const li = document.querySelector(`#menubar li[data-name="${name}"]`);
+                return li && { checked: li.getAttribute('aria-checked'), shortcut: li.querySelector('.shortcut').textContent };
+            };
+            return { tops, sound: item('mnuSound'), smooth: item('mnuSmoothWalking'), zoomIn: item('mnuZoomIn') };
+        });
+        assert.equal(menus.tops.indexOf('mnuView') + 1, menus.tops.indexOf('mnuInfo'), `View before Information: ${menus.tops}`);
+        assert.deepEqual(menus.sound, { checked: 'false', shortcut: 'Ctrl+M' });
+        assert.deepEqual(menus.smooth, { checked: 'true', shortcut: '' }, 'a kept value of the wrong kind counts as none');
+        assert.equal(menus.zoomIn.checked, null);
+
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyM');
+        await page.keyboard.press('Digit0');
+        await page.keyboard.up('Control');
+        const after = await page.evaluate(() => ({
+            sound: document.querySelector('#menubar li[data-name="mnuSound"]').getAttribute('aria-checked'),
+            kept: localStorage.getItem('brisko.sound'),
+            width: document.getElementById('scene').style.width,
+            zoom: localStorage.getItem('brisko.zoom'),
+        }));
+        assert.deepEqual(after, { sound: 'true', kept: 'true', width: '593px', zoom: '1' });
+        await page.close();
     });
 });

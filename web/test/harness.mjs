@@ -84,7 +84,7 @@ export async function clickNext(page) {
 // items down to it, with the mouse.
 export async function chooseMenu(page, name) {
     const path = await page.evaluate((name) => {
-        const entries = window.brisko.page.entries;
+        const entries = window.brisko.page.menus.entries;
         let e = entries.find((x) => x.name === name);
         const names = [];
         while (e) {
@@ -219,7 +219,7 @@ export async function play(page, steps) {
                         const b = window.brisko;
                         const i = b.index(name);
                         if (i < 0) return undefined;
-                        if (property === 'Visible') return b.game.geometry()[i * 5 + 4] !== 0;
+                        if (property === 'Visible') return b.rect(name) !== null;
                         return property === 'Text' ? b.game.text(i) : b.game.caption(i);
                     },
                     s.name,

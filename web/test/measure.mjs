@@ -70,8 +70,10 @@ async function sizes(url) {
     const walk = (dir) => {
         for (const name of readdirSync(dir)) {
             const path = join(dir, name);
-            if (statSync(path).isDirectory()) walk(path);
-            else if (kind(name)) files.push(path);
+            // test/ holds what only the tests load.
+            if (statSync(path).isDirectory()) {
+                if (name !== 'test') walk(path);
+            } else if (kind(name)) files.push(path);
         }
     };
     walk(site);
@@ -187,16 +189,22 @@ async function main() {
         }
 
         console.log('# A movement tick on level 12');
-        const page = await browser.newPage();
-        await page.goto(server.url + '?zoom=1');
-        await page.waitForSelector('body[data-pictures="loaded"]');
-        const wasm = await page.evaluate(() => {
+        // The benchmark is in the tests' module, which ?clock=manual loads.
+        const bench = await browser.newPage();
+        await bench.goto(server.url + '?clock=manual&zoom=1');
+        await bench.waitForSelector('body[data-pictures="loaded"]');
+        const wasm = await bench.evaluate(() => {
             const M = window.brisko.module;
             if (typeof M.movementTickBench !== 'function') return null;
             M.movementTickBench(12, 2000); // warm up
             const runs = [1, 2, 3, 4, 5].map(() => M.movementTickBench(12, 20000).nsPerTick);
             return runs.sort((a, b) => a - b)[2];
         });
+        await bench.close();
+        // The page as it ships, with its test hooks (?test) for NEXT.
+        const page = await browser.newPage();
+        await page.goto(server.url + '?zoom=1&test');
+        await page.waitForSelector('body[data-pictures="loaded"]');
         const native = existsSync(join(root, 'build/bench/brisko-bench-core'))
             ? execFileSync(join(root, 'build/bench/brisko-bench-core'), ['--benchmark_filter=MovementTick/level:12$', '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] })
                   .split('\n')

@@ -1,45 +1,15 @@
-// The page's parts that need no browser: the key map, the menu captions and
-// the painter's arithmetic.
+// The page's parts that need no browser: the menu bar's captions and
+// shortcuts, the menus built from the game's tables, the kept choices and
+// the CSS font of a face.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
-import { keyToChar } from '../input.js';
-import { accessParts, shortcutMatches } from '../menus.js';
-import { pixelRect, wrapLines, cssFont } from '../painter.js';
+import { accessParts, shortcutMatches } from '../menubar.js';
+import { menuEntries } from '../menus.js';
+import { Settings } from '../storage.js';
+import { cssFont } from '../widgets.js';
 
-describe('keys', () => {
-    it('types the characters the desktop types', () => {
-        const cases = [
-            // [key, code, expected]
-            ['8', 'Numpad8', 56], // keypad, NumLock on
-            ['ArrowUp', 'Numpad8', 56], // keypad, NumLock off
-            ['ArrowLeft', 'Numpad4', 52],
-            ['ArrowRight', 'Numpad6', 54],
-            ['ArrowDown', 'Numpad2', 50],
-            ['Clear', 'Numpad5', 53],
-            ['Insert', 'Numpad0', 48],
-            ['Home', 'Numpad7', null],
-            ['ArrowDown', 'ArrowDown', 50], // a laptop's arrows
-            ['6', 'Digit6', 54], // top row
-            ['z', 'KeyZ', 48],
-            ['Z', 'KeyZ', 48],
-            [' ', 'Space', 32],
-            ['Escape', 'Escape', 27],
-            ['Enter', 'Enter', 13],
-            ['Enter', 'NumpadEnter', 13],
-            ['p', 'KeyP', 112],
-            ['P', 'KeyP', 80],
-            ['Insert', 'Insert', null], // only the keypad's Insert jumps
-            ['Shift', 'ShiftLeft', null],
-            ['F5', 'F5', null],
-            ['😀', '', null],
-        ];
-        for (const [key, code, want] of cases) assert.equal(keyToChar({ key, code }), want, `${key} on ${code}`);
-        assert.equal(keyToChar({ key: 'n', code: 'KeyN', ctrlKey: true }), null, 'Ctrl+N is a menu command');
-    });
-});
-
-describe('menus', () => {
+describe('menu bar', () => {
     it('reads access keys and shortcuts', () => {
         assert.deepEqual(accessParts('E&xit'), { before: 'E', key: 'x', after: 'it', text: 'Exit' });
         assert.deepEqual(accessParts('Fish && &Chips').text, 'Fish & Chips');
@@ -50,24 +20,108 @@ describe('menus', () => {
         assert.ok(!shortcutMatches('Ctrl+N', ev('n', false)));
         assert.ok(shortcutMatches('Ctrl++', ev('+')));
         assert.ok(shortcutMatches('Ctrl+-', ev('-')));
+        assert.ok(shortcutMatches('Alt+Enter', { ...ev('Enter', false), altKey: true }));
         assert.ok(!shortcutMatches('', ev('n')));
     });
 });
 
-describe('painter', () => {
-    it('turns twips into pixels as the desktop does', () => {
-        assert.deepEqual(pixelRect(360, 7035, 1335, 375), { x: 24, y: 469, w: 89, h: 25 });
-        assert.deepEqual(pixelRect(-480, -120, 10200, 9060), { x: -32, y: -8, w: 680, h: 604 });
-        assert.equal(pixelRect(0, 0, 0, 100), null);
-        assert.equal(pixelRect(NaN, 0, 10, 10), null);
-        assert.equal(cssFont({ name: 'Times New Roman', size: 15.75, bold: true }).split(' ')[1], '21px');
-        assert.match(cssFont({ name: 'Times New Roman', size: 72, italic: true }), /^italic 96px "Brisko Serif"/);
+describe('menus', () => {
+    // A game with File (New, a separator, Exit), Options and Information.
+    const game = {
+        menus: () => [
+            { name: 'mnuFile', caption: '&File', shortcut: '', enabled: true, parent: -1 },
+            { name: 'mnunew', caption: '&New', shortcut: 'Ctrl+N', enabled: true, parent: 0 },
+            { name: 'mnuBreak1', caption: '-', shortcut: '', enabled: true, parent: 0 },
+            { name: 'mnuExit', caption: 'E&xit', shortcut: 'Ctrl+X', enabled: true, parent: 0 },
+            { name: 'mnuOptions', caption: '&Options', shortcut: '', enabled: true, parent: -1 },
+            { name: 'mnuInfo', caption: '&Information', shortcut: '', enabled: false, parent: -1 },
+        ],
+    };
+    const item = (command, menu, separatorBefore, setting = null) => ({
+        command, name: 'mnu' + command, caption: '&' + command, menu, shortcuts: [`Ctrl+${command[0]}`], setting, separatorBefore,
+    });
+    const M = {
+        viewMenu: () => ({ name: 'mnuView', caption: '&View', before: 'mnuInfo' }),
+        faceMenuItems: () => [
+            item('sound', 'mnuView', false, 'sound'),
+            item('zoomIn', 'mnuView', true),
+            item('fullScreen', 'mnuView', true, 'fullScreen'),
+            item('about', 'mnuFile', true),
+            item('lost', 'mnuNowhere', false),
+        ],
+    };
+
+    it('puts the View menu where the table says and the page\'s items in their menus', () => {
+        const entries = menuEntries(game, M, (c) => c !== 'fullScreen');
+        const names = entries.map((e) => e.name);
+        assert.deepEqual(names, [
+            'mnuFile', 'mnunew', 'mnuBreak1', 'mnuExit', 'mnuaboutBreak', 'mnuabout', 'mnuOptions',
+            'mnuView', 'mnusound', 'mnuzoomInBreak', 'mnuzoomIn', 'mnuInfo',
+        ]);
+        const parent = (name) => entries[entries.find((e) => e.name === name).parent]?.name;
+        assert.equal(parent('mnuExit'), 'mnuFile');
+        assert.equal(parent('mnuabout'), 'mnuFile');
+        assert.equal(parent('mnuzoomIn'), 'mnuView');
+        assert.equal(parent('mnuInfo'), undefined);
+        const sound = entries.find((e) => e.name === 'mnusound');
+        assert.deepEqual({ own: sound.own, setting: sound.setting, shortcuts: sound.shortcuts }, { own: true, setting: 'sound', shortcuts: ['Ctrl+s'] });
+        const exit = entries.find((e) => e.name === 'mnuExit');
+        assert.deepEqual({ own: exit.own, shortcuts: exit.shortcuts }, { own: false, shortcuts: ['Ctrl+X'] });
+        assert.equal(entries.find((e) => e.name === 'mnuInfo').enabled, false);
     });
 
-    it('breaks text between words', () => {
-        const measure = (t) => t.length;
-        assert.deepEqual(wrapLines('one two three', 7, measure), ['one two', 'three']);
-        assert.deepEqual(wrapLines('enormous x', 3, measure), ['enormous', 'x']);
-        assert.deepEqual(wrapLines('a\nb', 10, measure), ['a', 'b']);
+    it('puts the View menu last when the menu it goes before is missing', () => {
+        const noInfo = { menus: () => game.menus().slice(0, 5) };
+        const tops = menuEntries(noInfo, M, () => true).filter((e) => e.parent === -1);
+        assert.deepEqual(tops.map((e) => e.name), ['mnuFile', 'mnuOptions', 'mnuView']);
+    });
+});
+
+describe('kept choices', () => {
+    const store = new Map();
+    globalThis.localStorage = {
+        getItem: (k) => (store.has(k) ? store.get(k) : null),
+        setItem: (k, v) => store.set(k, String(v)),
+    };
+    const settings = new Settings({ smoothWalking: () => true, pauseWhenAway: () => false });
+
+    it('reads what was kept, and a value of the wrong kind as none', () => {
+        const cases = [
+            // [key, stored, read]
+            ['sound', undefined, () => settings.flag('sound'), true],
+            ['sound', 'false', () => settings.flag('sound'), false],
+            ['smoothWalking', '"yes"', () => settings.flag('smoothWalking'), true],
+            ['pauseWhenAway', 'not json', () => settings.flag('pauseWhenAway'), false],
+            ['zoom', '3', () => settings.zoom(), 3],
+            ['zoom', '2.5', () => settings.zoom(), 0],
+            ['zoom', '-1', () => settings.zoom(), 0],
+            ['levelsReached', '[3, 99, "x", 1.5]', () => settings.levelsReached(), [3, 99]],
+            ['levelsReached', '{"3": true}', () => settings.levelsReached(), []],
+        ];
+        for (const [key, stored, read, want] of cases) {
+            store.clear();
+            if (stored !== undefined) store.set('brisko.' + key, stored);
+            assert.deepEqual(read(), want, `${key} = ${stored}`);
+        }
+    });
+
+    it('keeps choices, and a browser that keeps nothing plays on', () => {
+        store.clear();
+        settings.setFlag('sound', false);
+        settings.setZoom(2);
+        assert.equal(store.get('brisko.sound'), 'false');
+        assert.equal(settings.zoom(), 2);
+        const kept = globalThis.localStorage;
+        globalThis.localStorage = { getItem: () => { throw new Error('refused'); }, setItem: () => { throw new Error('refused'); } };
+        assert.equal(settings.flag('sound'), true);
+        settings.setFlag('sound', false);
+        globalThis.localStorage = kept;
+    });
+});
+
+describe('widgets', () => {
+    it('writes a face as a CSS font, generic families unquoted', () => {
+        assert.equal(cssFont({ families: ['Liberation Serif', 'serif'], pixels: 21, bold: true, italic: false }), 'bold 21px "Liberation Serif", serif');
+        assert.equal(cssFont({ families: ['Liberation Serif', 'serif'], pixels: 96, bold: false, italic: true }), 'italic 96px "Liberation Serif", serif');
     });
 });

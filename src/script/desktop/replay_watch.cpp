@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "script/desktop/desktop_driver.h"
-#include "shell/files.h"
+#include "files/files.h"
 
 namespace brisko::script {
 
@@ -160,8 +160,8 @@ int WatchReplay(const std::string& file, const WatchOptions& options) {
 
     DesktopDriver driver(window, DesktopDriver::Pace::RealTime);
     std::ostringstream failures;
-    Runner runner(driver, failures, shell::FileName(file));
-    const std::string shortName = shell::FileName(file.substr(file.find_last_of('/') + 1));
+    Runner runner(driver, failures, files::FileName(file));
+    const std::string shortName = files::FileName(file.substr(file.find_last_of('/') + 1));
     WatchControls controls(window, driver, QString::fromStdString(shortName), std::clamp(options.speed, 1, 8));
     // The lines are read as they play: only the file's text is held.
     LineReader reader(replay.text);

@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "script/desktop/desktop_driver.h"
-#include "shell/files.h"
+#include "files/files.h"
 
 namespace brisko::script {
 
@@ -32,7 +32,7 @@ int WatchScript(int argc, char** argv, const std::string& file, int holdSeconds)
     QApplication::processEvents();
 
     DesktopDriver driver(window, DesktopDriver::Pace::RealTime);
-    Runner runner(driver, std::cout, shell::FileName(file));
+    Runner runner(driver, std::cout, files::FileName(file));
     for (const auto& line : *lines) {
         if (!window.isVisible()) break;  // closed by the person watching
         runner.run(line);

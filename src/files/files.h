@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-namespace brisko::shell {
+namespace brisko::files {
 
 // What reading a file came to.
 enum class ReadStatus {
@@ -89,4 +89,4 @@ std::string Excerpt(std::string_view text, std::size_t limit = kExcerptLength);
 // its middle, so the start and the file's own name stay.
 std::string FileName(std::string_view path);
 
-}  // namespace brisko::shell
+}  // namespace brisko::files

@@ -1,6 +1,6 @@
 // What a gamepad types: its buttons and left stick turned into the game's
 // characters, as key presses and releases the window handles the way it
-// handles the keyboard's (desktop/heldkeys.h holds the walking ones down).
+// handles the keyboard's (shell/heldkeys.h holds the walking ones down).
 //
 //   D-pad or left stick   4, 6, 8, 2: walk and climb
 //   south button (A)      0: jump
@@ -20,12 +20,15 @@
 #include <cstdint>
 #include <vector>
 
-namespace brisko::desktop {
+#include "shell/controls.h"
+
+namespace brisko::shell {
 
 class PadMap {
   public:
-    // A pad's buttons in the usual layout, named by where they sit.
-    enum class Button { South, East, West, North, Back, Guide, Start, Up, Down, Left, Right, Other, Count };
+    // A pad's buttons in the usual layout, named by where they sit; what
+    // each does is the controls' table (shell/controls.h).
+    using Button = PadButton;
     enum class Axis { LeftX, LeftY, Other };
 
     // A key going down or coming up: `key` names it for HeldKeys, `code` is
@@ -55,7 +58,7 @@ class PadMap {
     static bool IsPadKey(int key) { return key <= kKeyBase; }
 
   private:
-    static constexpr int kKeyBase = -1000;
+    static constexpr int kKeyBase = -1000;  // Session::kPadKeyBase
     static constexpr int kSlots = static_cast<int>(Button::Count) + 1;  // the buttons and the stick
     int keyId(int slot) const { return kKeyBase - pad_ * kSlots - slot; }
     std::int16_t stickCode() const;
@@ -68,4 +71,4 @@ class PadMap {
     std::int16_t stick_ = 0;
 };
 
-}  // namespace brisko::desktop
+}  // namespace brisko::shell

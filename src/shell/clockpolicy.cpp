@@ -1,9 +1,9 @@
-#include "desktop/clockpolicy.h"
+#include "shell/clockpolicy.h"
 
 #include <algorithm>
 #include <chrono>
 
-namespace brisko::desktop {
+namespace brisko::shell {
 
 namespace {
 
@@ -45,6 +45,12 @@ void ClockPolicy::setMenuOpen(bool open) {
     if (open == menuOpen_) return;
     menuOpen_ = open;
     if (!open) restart();
+}
+
+void ClockPolicy::setHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (!held) restart();
 }
 
 void ClockPolicy::setBeforeTick(const forms::Timer* timer, std::function<bool()> holding,
@@ -104,4 +110,4 @@ std::optional<ClockPolicy::Wake> ClockPolicy::plan(const std::function<bool()>& 
     return Wake{at, std::max<std::int64_t>(at - now, 0)};
 }
 
-}  // namespace brisko::desktop
+}  // namespace brisko::shell

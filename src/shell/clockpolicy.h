@@ -19,7 +19,7 @@
 // Another reason for the game clock to stand still joins drives(): while it
 // holds, nothing is caught up and no wake is planned; when it ends, wall time
 // goes on from the game clock, as setRunning(true) does. A menu of the window
-// held open is one (setMenuOpen).
+// held open is one (setMenuOpen), the rewind held down another (setHeld).
 //
 // Held keys need a word in before each movement tick: with a watched timer
 // and a listener that holds something (setBeforeTick), the clock is played up
@@ -35,7 +35,7 @@
 
 #include "forms/forms.h"
 
-namespace brisko::desktop {
+namespace brisko::shell {
 
 class ClockPolicy {
   public:
@@ -64,12 +64,18 @@ class ClockPolicy {
     void setRunning(bool on);
     bool running() const { return running_; }
     // Whether the wall clock drives the game clock now.
-    bool drives() const { return running_ && started_ && !menuOpen_; }
+    bool drives() const { return running_ && started_ && !menuOpen_ && !held_; }
 
     // While a menu of the window is open the game clock stands still; no tick
     // is owed for the time it was open.
     void setMenuOpen(bool open);
     bool menuOpen() const { return menuOpen_; }
+
+    // Held, the game clock stands still for another reason: the player
+    // holds the rewind, or the session puts the game at another moment.
+    // Let go, wall time goes on from the game clock, wherever that now is.
+    void setHeld(bool held);
+    bool held() const { return held_; }
 
     // Before every tick of `timer`, while `holding()` says so, `before` runs
     // at the game time one millisecond before the tick.
@@ -127,9 +133,10 @@ class ClockPolicy {
     bool started_ = false;
     bool running_ = true;
     bool menuOpen_ = false;
+    bool held_ = false;
     const forms::Timer* watched_ = nullptr;
     std::function<bool()> holding_;
     std::function<void()> before_;
 };
 
-}  // namespace brisko::desktop
+}  // namespace brisko::shell

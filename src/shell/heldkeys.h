@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-namespace brisko::desktop {
+namespace brisko::shell {
 
 class HeldKeys {
   public:
@@ -55,4 +55,4 @@ class HeldKeys {
     bool enabled_ = true;
 };
 
-}  // namespace brisko::desktop
+}  // namespace brisko::shell

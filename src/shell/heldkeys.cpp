@@ -1,14 +1,12 @@
-#include "desktop/heldkeys.h"
+#include "shell/heldkeys.h"
 
 #include <algorithm>
 
-#include "game/codes.h"
+#include "shell/controls.h"
 
-namespace brisko::desktop {
+namespace brisko::shell {
 
-bool HeldKeys::Walks(std::int16_t code) {
-    return code == key::kLeft || code == key::kRight || code == key::kUp || code == key::kDown || code == key::kDown2;
-}
+bool HeldKeys::Walks(std::int16_t code) { return shell::Walks(code); }
 
 void HeldKeys::setEnabled(bool on) {
     enabled_ = on;
@@ -47,4 +45,4 @@ std::optional<std::int16_t> HeldKeys::beforeMoveTick() {
     return held_.back().code;
 }
 
-}  // namespace brisko::desktop
+}  // namespace brisko::shell

@@ -1,4 +1,4 @@
-#include "shell/files.h"
+#include "files/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-namespace brisko::shell {
+namespace brisko::files {
 
 namespace {
 
@@ -300,4 +300,4 @@ std::string FileName(std::string_view path) {
     return out;
 }
 
-}  // namespace brisko::shell
+}  // namespace brisko::files

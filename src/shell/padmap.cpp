@@ -1,37 +1,10 @@
-#include "desktop/padmap.h"
+#include "shell/padmap.h"
 
 #include <cstdlib>
 
 #include "game/codes.h"
 
-namespace brisko::desktop {
-
-namespace {
-
-std::int16_t ButtonCode(PadMap::Button b, bool nextShown) {
-    using B = PadMap::Button;
-    switch (b) {
-        case B::South:
-            return nextShown ? key::kEnter : key::kJump;
-        case B::East:
-        case B::West:
-            return key::kThrow;
-        case B::Start:
-            return nextShown ? key::kEnter : key::kEsc;
-        case B::Up:
-            return key::kUp;
-        case B::Down:
-            return key::kDown2;
-        case B::Left:
-            return key::kLeft;
-        case B::Right:
-            return key::kRight;
-        default:
-            return 0;
-    }
-}
-
-}  // namespace
+namespace brisko::shell {
 
 std::vector<PadMap::Key> PadMap::button(Button b, bool down, bool nextShown) {
     if (b == Button::Count) return {};
@@ -39,7 +12,7 @@ std::vector<PadMap::Key> PadMap::button(Button b, bool down, bool nextShown) {
     std::int16_t& held = down_[static_cast<std::size_t>(slot)];
     if (down) {
         if (held != 0) return {};  // already down: a pad has no repeat of its own
-        held = ButtonCode(b, nextShown);
+        held = PadCharacter(b, nextShown).value_or(0);
         if (held == 0) return {};
         return {{keyId(slot), held, true}};
     }
@@ -100,4 +73,4 @@ std::vector<PadMap::Key> PadMap::releaseAll() {
     return out;
 }
 
-}  // namespace brisko::desktop
+}  // namespace brisko::shell

@@ -1,0 +1,45 @@
+// Recorded games played into a game window: the lines of the replay format
+// (script/script.h) as the moves of the clock and the inputs that reach the
+// game, for a kept game brought back (shell/keep.h) and the ghost's run
+// (shell/ghost.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/frmBrisko.h"
+#include "script/script.h"
+#include "shell/session.h"
+
+namespace brisko::shell {
+
+// The lines of a recorded game, or why the text is not one.
+struct RecordedGame {
+    std::vector<script::ParsedLine> lines;
+    std::string error;  // non-empty: not a recorded game this program plays
+};
+// Reads the text of a recorded game and checks that it is one this program
+// plays (script::CheckReplay): the format line first, only inputs and
+// checks, whole lines. Texts longer than kLongestRecorded are refused.
+RecordedGame ReadRecorded(const std::string& text);
+inline constexpr std::size_t kLongestRecorded = 64u << 20;
+
+// What one line of a recorded game does to `game` as it stands now: the
+// clock moved on `ms`, every tick on time or each late timer once; an
+// input, routed now as the session routes it (a key nothing takes, a menu
+// item that cannot be chosen, NEXT while hidden: nothing); a level
+// offered. Checks and the format line do nothing.
+struct LineEffect {
+    enum class Kind { Nothing, Clock, CatchUp, Input, Offer };
+    Kind kind = Kind::Nothing;
+    std::int64_t ms = 0;
+    PlayerInput input;
+    std::string menu;  // Offer: the item enabled, "mnuLevel(3)"
+};
+LineEffect EffectOf(const frmBrisko& game, const script::Command& c);
+
+// Plays an effect into a game window no session holds.
+void Apply(frmBrisko& game, const LineEffect& e);
+
+}  // namespace brisko::shell
