@@ -29,7 +29,7 @@
 #include "desktop/gamewindow.h"
 #include "desktop/recorder.h"
 #include "game/frmBrisko.h"
-#include "script/desktop/replay_watch.h"
+#include "desktop/replay/replay_watch.h"
 #include "files/files.h"
 
 namespace {

@@ -25,7 +25,7 @@
 
 #include "desktop_fixture.h"
 #include "game/state_dump.h"
-#include "script/desktop/desktop_driver.h"
+#include "desktop/replay/desktop_driver.h"
 #include "script/script.h"
 
 namespace {

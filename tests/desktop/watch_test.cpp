@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "desktop_fixture.h"
-#include "script/desktop/replay_watch.h"
+#include "desktop/replay/replay_watch.h"
 
 namespace {
 

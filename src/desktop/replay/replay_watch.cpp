@@ -1,4 +1,4 @@
-#include "script/desktop/replay_watch.h"
+#include "desktop/replay/replay_watch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "script/desktop/desktop_driver.h"
+#include "desktop/replay/desktop_driver.h"
 #include "files/files.h"
 
 namespace brisko::script {
