@@ -9,10 +9,13 @@
 // asks, paints at the next frame only what the player can see change, and
 // stops waking while the game waits for the player, while the page is hidden
 // and while a menu or a box is open.
+import { Controls } from './controls.js';
 import { Menus } from './menus.js';
+import { Pads } from './pad.js';
 import { Painter } from './painter.js';
 import { Settings } from './storage.js';
 import { Sound } from './sound.js';
+import { Touch } from './touch.js';
 import { Zoom } from './zoom.js';
 
 export class Page {
@@ -33,14 +36,15 @@ export class Page {
         this.game = new M.Game(this.host());
         this.settings = new Settings(this.game);
         this.sound.setMuted(!this.settings.flag('sound'));
-        this.game.setSmoothWalking(this.settings.flag('smoothWalking'));
-        this.game.setPauseWhenAway(this.settings.flag('pauseWhenAway'));
         // By hand, the wall clock never drives the game: only the test moves
         // it. A page opened in a tab behind others waits until it is shown.
         if (manual || document.visibilityState === 'hidden') this.game.setRunning(false);
         this.painter = new Painter(this.canvas, this.game, M, pictures);
         this.zoom = new Zoom(this);
         this.menus = new Menus(this);
+        this.controls = new Controls(this);
+        this.touch = new Touch(this);
+        this.pads = new Pads(this);
     }
 
     // The game's requests; none may throw into the game.
@@ -123,7 +127,7 @@ export class Page {
         clearTimeout(this.timer);
         this.timer = 0;
         // Under a box the game stands still, as the desktop's modal box holds it.
-        if (this.quit || this.dialog.open) return;
+        if (this.quit || this.dialog.open || this.controls?.isOpen) return;
         const ms = this.game.plan();
         if (ms < 0) return;
         this.timerDue = performance.now() + ms;
@@ -163,14 +167,15 @@ export class Page {
             this.sound.setMuted(!on);
             if (on) this.sound.playerArrived();
         }
-        if (setting === 'smoothWalking') this.game.setSmoothWalking(on);
-        if (setting === 'pauseWhenAway') this.game.setPauseWhenAway(on);
+        if (setting === 'wholeZoomOnly') this.zoom.refit();
+        if (setting === 'touchControls') this.touch?.show(on);
     }
 
     command(name) {
         if (name === 'zoomIn') this.zoom.zoomBy(1);
         if (name === 'zoomOut') this.zoom.zoomBy(-1);
         if (name === 'actualSize') this.zoom.setZoom(1);
+        if (name === 'controls') this.controls.open();
     }
 
     // ---- Help boxes and the end --------------------------------------------
@@ -190,6 +195,7 @@ export class Page {
         this.game.releaseAllKeys();
         clearTimeout(this.timer);
         this.timer = 0;
+        this.touch?.releaseAll();
         this.dialog.showModal();
         this.dialog.querySelector('button').focus();
     }

@@ -69,7 +69,7 @@ export async function centreOf(page, name) {
         const r = window.brisko.rect(name);
         if (!r) return null;
         const box = document.getElementById('scene').getBoundingClientRect();
-        const z = window.brisko.page.painter.zoom;
+        const z = window.brisko.page.painter.cssScale;
         return { x: box.left + (r.x + r.w / 2) * z, y: box.top + (r.y + r.h / 2) * z };
     }, name);
 }
