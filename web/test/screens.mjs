@@ -212,6 +212,25 @@ describe('touch', () => {
             await page.close();
         });
 
+    it('folds the menus behind a button on a phone, with items a finger can hit', async () => {
+        const page = await opened(PHONE, 'clock=manual');
+        assert.equal(await page.$eval('#menubar .title[data-name="mnuView"]', (t) => t.offsetParent === null), true, 'the titles folded');
+        await page.tap('#menubar .menubutton');
+        await page.tap('#menubar .title[data-name="mnuView"]');
+        const items = await page.$$eval('#menubar .title[data-name="mnuView"] + ul > li:not(.separator)', (lis) =>
+            lis.map((li) => {
+                const r = li.getBoundingClientRect();
+                return { name: li.dataset.name, h: r.height, inside: r.left >= 0 && r.right <= innerWidth && r.bottom <= innerHeight };
+            }),
+        );
+        assert.ok(items.length >= 5, JSON.stringify(items));
+        for (const i of items) assert.ok(i.h >= 44 && i.inside, JSON.stringify(i));
+        await page.tap('#menubar li[data-name="mnuControls"]');
+        assert.equal(await page.$eval('#controls', (d) => d.open), true);
+        assert.equal(await page.$eval('#menubar', (n) => n.classList.contains('shown')), false, 'folded again');
+        await page.close();
+    });
+
     it('plays level 1 to its goal by touch alone, to the keyboard\'s state hash; a key press hides the controls', async () => {
         const want = readFileSync(join(root, 'tests/state-hashes.txt'), 'utf8').match(/replays\/level01\.bsk: state hash ([0-9a-f]{16})/)[1];
         const page = await opened(PHONE, 'clock=manual');
