@@ -212,6 +212,25 @@ describe('touch', () => {
             await page.close();
         });
 
+    it('follows the phone turned on its side and back, the controls moving beside the scene', async () => {
+        const page = await opened(PHONE, 'clock=manual');
+        const touch = await fingers(page);
+        await touch.down(1, { x: 2, y: PHONE.height - 2 });
+        await touch.up(1);
+        for (const [viewport, beside] of [
+            [{ ...PHONE, width: 844, height: 390, isLandscape: true }, true],
+            [PHONE, false],
+        ]) {
+            await page.setViewport(viewport);
+            await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+            const l = await layout(page);
+            assert.ok(inside(l.scene, l.room) && Math.abs(l.scale - Math.min(l.room.w / SCENE.w, l.room.h / SCENE.h) * 3) < 1e-6, JSON.stringify(l));
+            const pad = await centre(page, '#dpad');
+            assert.equal(pad.x < l.scene.x, beside, JSON.stringify({ pad, scene: l.scene }));
+        }
+        await page.close();
+    });
+
     it('folds the menus behind a button on a phone, with items a finger can hit', async () => {
         const page = await opened(PHONE, 'clock=manual');
         assert.equal(await page.$eval('#menubar .title[data-name="mnuView"]', (t) => t.offsetParent === null), true, 'the titles folded');
