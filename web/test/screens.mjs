@@ -222,9 +222,19 @@ describe('touch', () => {
             [PHONE, false],
         ]) {
             await page.setViewport(viewport);
-            await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+            // The scene follows once the browser has laid the page out again.
+            await page.waitForFunction(
+                (w, h) => {
+                    const room = document.getElementById('room');
+                    const want = Math.min(room.clientWidth / w, room.clientHeight / h) * devicePixelRatio;
+                    return Math.abs(window.brisko.page.painter.scale - want) < 1e-6;
+                },
+                { timeout: 5000 },
+                SCENE.w,
+                SCENE.h,
+            );
             const l = await layout(page);
-            assert.ok(inside(l.scene, l.room) && Math.abs(l.scale - Math.min(l.room.w / SCENE.w, l.room.h / SCENE.h) * 3) < 1e-6, JSON.stringify(l));
+            assert.ok(inside(l.scene, l.room), JSON.stringify(l));
             const pad = await centre(page, '#dpad');
             assert.equal(pad.x < l.scene.x, beside, JSON.stringify({ pad, scene: l.scene }));
         }
