@@ -42,9 +42,9 @@ export function listen(page) {
 }
 
 function keyDown(page, e) {
-    if (page.quit || page.dialog.open || page.controls.isOpen) return;
+    if (page.quit || page.dialog.open || page.controls?.isOpen) return;
     page.playerArrived();
-    page.touch.keyPressed();
+    page.touch?.keyPressed();
     if (page.menus.key(e)) {
         e.preventDefault();
         return;

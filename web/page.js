@@ -9,13 +9,10 @@
 // asks, paints at the next frame only what the player can see change, and
 // stops waking while the game waits for the player, while the page is hidden
 // and while a menu or a box is open.
-import { Controls } from './controls.js';
 import { Menus } from './menus.js';
-import { Pads } from './pad.js';
 import { Painter } from './painter.js';
 import { Settings } from './storage.js';
 import { Sound } from './sound.js';
-import { Touch } from './touch.js';
 import { Zoom } from './zoom.js';
 
 export class Page {
@@ -42,9 +39,11 @@ export class Page {
         this.painter = new Painter(this.canvas, this.game, M, pictures);
         this.zoom = new Zoom(this);
         this.menus = new Menus(this);
-        this.controls = new Controls(this);
-        this.touch = new Touch(this);
-        this.pads = new Pads(this);
+        // The Controls dialog, the touch controls and the pad come after the
+        // title card (loadExtras).
+        this.controls = null;
+        this.touch = null;
+        this.pads = null;
     }
 
     // The game's requests; none may throw into the game.
@@ -75,6 +74,15 @@ export class Page {
         });
         this.zoom.start(zoom);
         this.noteProgress();
+    }
+
+    // What the title card does without: the Controls dialog, the touch
+    // controls, the pad.
+    async loadExtras() {
+        const [{ Controls }, { Touch }, { Pads }] = await Promise.all([import('./controls.js'), import('./touch.js'), import('./pad.js')]);
+        this.controls = new Controls(this);
+        this.touch = new Touch(this);
+        this.pads = new Pads(this);
     }
 
     // Keeps the levels Jump to Level has offered in this visit and before.
@@ -175,7 +183,7 @@ export class Page {
         if (name === 'zoomIn') this.zoom.zoomBy(1);
         if (name === 'zoomOut') this.zoom.zoomBy(-1);
         if (name === 'actualSize') this.zoom.setZoom(1);
-        if (name === 'controls') this.controls.open();
+        if (name === 'controls') this.controls?.open();
     }
 
     // ---- Help boxes and the end --------------------------------------------

@@ -51,8 +51,9 @@ function layout(page) {
 const inside = (r, area, slack = 0.5) =>
     r.x >= area.x - slack && r.y >= area.y - slack && r.x + r.w <= area.x + area.w + slack && r.y + r.h <= area.y + area.h + slack;
 
+// A page in a browser context of its own: nothing kept from another test.
 async function opened(viewport, query = 'test', storage = {}) {
-    const page = await browser.newPage();
+    const page = await (await browser.createBrowserContext()).newPage();
     await page.setViewport(viewport);
     await page.evaluateOnNewDocument((storage) => {
         for (const [k, v] of Object.entries(storage)) localStorage.setItem(k, v);
@@ -86,7 +87,7 @@ describe('the scene fits the window', () => {
             assert.deepEqual(l.canvas, { w: SCENE.w * l.draw, h: SCENE.h * l.draw });
             assert.equal(l.scrolls, false);
             assert.deepEqual(page.errors, []);
-            await page.close();
+            await page.browserContext().close();
         });
 
     it('clamps a kept zoom of 8 to what fits, even on a screen of density 3, and Zoom In stops at the window', async () => {
@@ -105,7 +106,7 @@ describe('the scene fits the window', () => {
         l = await layout(page);
         assert.ok(inside(l.scene, l.room), JSON.stringify(l));
         assert.ok(Math.abs(l.scene.w - l.room.w) < 1 || Math.abs(l.scene.h - l.room.h) < 1, 'Zoom In ends at the fill');
-        await page.close();
+        await page.browserContext().close();
     });
 
     it('keeps to whole zooms with Whole Zoom Only, each picture pixel an exact block', async () => {
@@ -116,7 +117,7 @@ describe('the scene fits the window', () => {
         assert.equal(l.draw, 2);
         assert.equal(l.scene.w, SCENE.w * 2);
         assert.ok(inside(l.scene, l.room));
-        await page.close();
+        await page.browserContext().close();
     });
 });
 
@@ -209,7 +210,7 @@ describe('touch', () => {
             assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
             assert.equal((await layout(page)).scrolls, false);
             assert.deepEqual(page.errors, []);
-            await page.close();
+            await page.browserContext().close();
         });
 
     it('follows the phone turned on its side and back, the controls moving beside the scene', async () => {
@@ -238,7 +239,7 @@ describe('touch', () => {
             const pad = await centre(page, '#dpad');
             assert.equal(pad.x < l.scene.x, beside, JSON.stringify({ pad, scene: l.scene }));
         }
-        await page.close();
+        await page.browserContext().close();
     });
 
     it('folds the menus behind a button on a phone, with items a finger can hit', async () => {
@@ -257,7 +258,7 @@ describe('touch', () => {
         await page.tap('#menubar li[data-name="mnuControls"]');
         assert.equal(await page.$eval('#controls', (d) => d.open), true);
         assert.equal(await page.$eval('#menubar', (n) => n.classList.contains('shown')), false, 'folded again');
-        await page.close();
+        await page.browserContext().close();
     });
 
     it('plays level 1 to its goal by touch alone, to the keyboard\'s state hash; a key press hides the controls', async () => {
@@ -271,7 +272,7 @@ describe('touch', () => {
         await page.keyboard.press('ShiftLeft');
         assert.equal(await page.evaluate(() => document.body.classList.contains('touch-on')), false);
         assert.deepEqual(page.errors, []);
-        await page.close();
+        await page.browserContext().close();
     });
 
     it('climbs, throws and pauses by touch, and walks with one finger while another jumps, as the keys do', async () => {
@@ -309,6 +310,6 @@ describe('touch', () => {
         await play(page, [wait(300)]);
         assert.equal(await page.evaluate(() => window.brisko.hash()), want);
         assert.deepEqual(page.errors, []);
-        await page.close();
+        await page.browserContext().close();
     });
 });
