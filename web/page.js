@@ -33,14 +33,17 @@ export class Page {
         this.game = new M.Game(this.host());
         this.settings = new Settings(this.game);
         this.sound.setMuted(!this.settings.flag('sound'));
-        this.game.setSmoothWalking(this.settings.flag('smoothWalking'));
-        this.game.setPauseWhenAway(this.settings.flag('pauseWhenAway'));
         // By hand, the wall clock never drives the game: only the test moves
         // it. A page opened in a tab behind others waits until it is shown.
         if (manual || document.visibilityState === 'hidden') this.game.setRunning(false);
         this.painter = new Painter(this.canvas, this.game, M, pictures);
         this.zoom = new Zoom(this);
         this.menus = new Menus(this);
+        // The Controls dialog, the touch controls and the pad come after the
+        // title card (loadExtras).
+        this.controls = null;
+        this.touch = null;
+        this.pads = null;
     }
 
     // The game's requests; none may throw into the game.
@@ -71,6 +74,15 @@ export class Page {
         });
         this.zoom.start(zoom);
         this.noteProgress();
+    }
+
+    // What the title card does without: the Controls dialog, the touch
+    // controls, the pad.
+    async loadExtras() {
+        const [{ Controls }, { Touch }, { Pads }] = await Promise.all([import('./controls.js'), import('./touch.js'), import('./pad.js')]);
+        this.controls = new Controls(this);
+        this.touch = new Touch(this);
+        this.pads = new Pads(this);
     }
 
     // Keeps the levels Jump to Level has offered in this visit and before.
@@ -123,7 +135,7 @@ export class Page {
         clearTimeout(this.timer);
         this.timer = 0;
         // Under a box the game stands still, as the desktop's modal box holds it.
-        if (this.quit || this.dialog.open) return;
+        if (this.quit || this.dialog.open || this.controls?.isOpen) return;
         const ms = this.game.plan();
         if (ms < 0) return;
         this.timerDue = performance.now() + ms;
@@ -163,14 +175,15 @@ export class Page {
             this.sound.setMuted(!on);
             if (on) this.sound.playerArrived();
         }
-        if (setting === 'smoothWalking') this.game.setSmoothWalking(on);
-        if (setting === 'pauseWhenAway') this.game.setPauseWhenAway(on);
+        if (setting === 'wholeZoomOnly') this.zoom.refit();
+        if (setting === 'touchControls') this.touch?.show(on);
     }
 
     command(name) {
         if (name === 'zoomIn') this.zoom.zoomBy(1);
         if (name === 'zoomOut') this.zoom.zoomBy(-1);
         if (name === 'actualSize') this.zoom.setZoom(1);
+        if (name === 'controls') this.controls?.open();
     }
 
     // ---- Help boxes and the end --------------------------------------------
@@ -190,6 +203,7 @@ export class Page {
         this.game.releaseAllKeys();
         clearTimeout(this.timer);
         this.timer = 0;
+        this.touch?.releaseAll();
         this.dialog.showModal();
         this.dialog.querySelector('button').focus();
     }

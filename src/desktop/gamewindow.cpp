@@ -240,6 +240,10 @@ void GameWindow::runCommand(const shell::MenuCommand& item, bool checked) {
         case Command::OpenReplay:
             openReplay();
             break;
+        case Command::WholeZoomOnly:
+        case Command::Controls:
+        case Command::TouchControls:
+            break;  // the page's own items
     }
 }
 

@@ -231,6 +231,15 @@ std::string KeyLine(const Bindings& b) {
     return line;
 }
 
+std::string RebindWarning(const Bindings& b, Action a, std::string_view key) {
+    const auto owner = b.actionOf(key);
+    if (!owner || *owner == a) return "";
+    const std::string caption = Info(*owner).caption;
+    const auto left = b.keys(*owner).size() - 1;
+    return KeyCaption(key) + " did " + caption + "; now it does " + Info(a).caption + ". " + caption +
+           (left == 0 ? " has no key left." : " keeps its other key.");
+}
+
 bool KnownKey(std::string_view key) {
     return FindNamed(key) || Suffix(key, "Key", 'A', 'Z') || Suffix(key, "Digit", '0', '9') ||
            Suffix(key, "Numpad", '0', '9') || FunctionKey(key) != 0;

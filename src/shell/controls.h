@@ -88,6 +88,12 @@ Bindings PresetBindings(Preset p);
 // and climb  Z or Keypad 0: jump  Space: throw an acorn  Esc or P: pause".
 std::string KeyLine(const Bindings& b);
 
+// What giving `key` to `a` takes from another action, for the player to read
+// (a key does one action at most): "Space did Throw an acorn; now it does
+// Jump. Throw an acorn has no key left." Empty when the key is free, or `a`'s
+// already.
+std::string RebindWarning(const Bindings& b, Action a, std::string_view key);
+
 // A key's name the way every face writes it, for a key the faces know:
 // letters "KeyA".."KeyZ", digits "Digit0".."Digit9", "Numpad0".."Numpad9",
 // "ArrowLeft", "Space", "Enter", "NumpadEnter", "Escape", "Tab",

@@ -23,6 +23,11 @@ constexpr MenuCommand kItems[] = {
     {Command::FullScreen, "mnuFullScreen", "&Full Screen", "mnuView",
      {Shortcut{"F11", kDesktop}, Shortcut{"Alt+Enter"}, Shortcut{"Alt+Return", kDesktop}}, "fullScreen", false,
      kBothFaces},
+    {Command::WholeZoomOnly, "mnuWholeZoomOnly", "&Whole Zoom Only", "mnuView", {None, None, None},
+     "wholeZoomOnly", false, kBrowser},
+    {Command::Controls, "mnuControls", "&Controls...", "mnuView", {None, None, None}, nullptr, true, kBrowser},
+    {Command::TouchControls, "mnuTouchControls", "&Touch Controls", "mnuView", {None, None, None},
+     "touchControls", false, kBrowser},
 };
 
 }  // namespace

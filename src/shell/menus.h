@@ -26,6 +26,9 @@ enum class Command {
     ActualSize,
     FullScreen,
     OpenReplay,
+    WholeZoomOnly,
+    Controls,
+    TouchControls,
 };
 
 // Which faces carry an item or a shortcut.

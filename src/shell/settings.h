@@ -60,6 +60,7 @@ inline constexpr SettingRow kSettingRows[] = {
     {"jumpKeys", SettingType::Keys, 0},
     {"throwKeys", SettingType::Keys, 0},
     {"pauseKeys", SettingType::Keys, 0},
+    {"touchControls", SettingType::Bool, 1},  // the page's View > Touch Controls: shown on a touch
 };
 
 // The setting that holds an action's keys: its name and "Keys".

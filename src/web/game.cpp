@@ -168,6 +168,117 @@ val Game::levelsOffered() const {
     return TypedArray<int>("Int32Array", std::vector<int>(levels.begin(), levels.end()));
 }
 
+void Game::applySettings() {
+    session_.applySettings(settings_);
+}
+
+void Game::loadSettings(const std::string& text) {
+    shell::ParsedSettings parsed = shell::ParseSettings(text);
+    settings_ = std::move(parsed.values);
+    otherSettings_ = std::move(parsed.others);
+    applySettings();
+}
+
+int Game::setting(const std::string& name) const {
+    const shell::SettingRow* row = shell::FindSetting(name);
+    if (!row || (row->type != shell::SettingType::Bool && row->type != shell::SettingType::Int)) return 0;
+    return settings_.number(name);
+}
+
+void Game::setSetting(const std::string& name, int value) {
+    const shell::SettingRow* row = shell::FindSetting(name);
+    if (!row || (row->type != shell::SettingType::Bool && row->type != shell::SettingType::Int)) return;
+    if (row->type == shell::SettingType::Bool) value = value != 0;
+    if (settings_.setNumber(name, value)) applySettings();
+}
+
+val Game::keysOf(const std::string& action) const {
+    val list = val::array();
+    const shell::SettingRow* row = shell::FindSetting(shell::KeysSetting(action));
+    if (!row || !shell::ActionNamed(action)) return list;
+    for (const std::string& k : settings_.keys(row->name)) list.call<void>("push", k);
+    return list;
+}
+
+// The bindings are the session's rule (a key does one action); the settings
+// keep what they came to.
+std::string Game::bindKey(const std::string& action, int slot, const std::string& key) {
+    const auto a = shell::ActionNamed(action);
+    if (!a || slot < 0 || slot >= static_cast<int>(shell::kKeysPerAction) || (!key.empty() && !shell::KnownKey(key)))
+        return "";
+    shell::Bindings b = session_.bindings();
+    const std::string warning = shell::RebindWarning(b, *a, key);
+    b.bind(*a, static_cast<std::size_t>(slot), key);
+    for (const shell::ActionInfo& info : shell::Actions()) settings_.setKeys(shell::KeysSetting(info.name), b.keys(info.action));
+    applySettings();
+    return warning;
+}
+
+bool Game::usePreset(const std::string& name) {
+    for (const shell::PresetInfo& p : shell::Presets()) {
+        if (name != p.name) continue;
+        const shell::Bindings b = shell::PresetBindings(p.preset);
+        for (const shell::ActionInfo& info : shell::Actions())
+            settings_.setKeys(shell::KeysSetting(info.name), b.keys(info.action));
+        applySettings();
+        return true;
+    }
+    return false;
+}
+
+// ---- Touch and pad ---------------------------------------------------------------
+
+bool Game::pressAction(const std::string& action, bool down) {
+    const auto a = shell::ActionNamed(action);
+    if (!a) return false;
+    // Ids of their own, between the keyboard's (1 and up) and the pads'.
+    const int id = -100 - static_cast<int>(*a);
+    if (!down) {
+        session_.releaseKey(id, false);
+        return true;
+    }
+    return session_.pressKey(id, shell::Info(*a).code, false);
+}
+
+void Game::padKeys(const std::vector<shell::PadMap::Key>& keys) {
+    for (const shell::PadMap::Key& k : keys) {
+        if (k.down)
+            session_.pressKey(k.key, k.code, false);
+        else
+            session_.releaseKey(k.key, false);
+    }
+}
+
+namespace {
+constexpr int kMostPads = 4;
+std::optional<shell::PadButton> PadButtonNamed(const std::string& name) {
+    static constexpr const char* kNames[] = {"South", "East", "West", "North", "Back", "Guide",
+                                             "Start", "Up",   "Down", "Left",  "Right"};
+    for (std::size_t i = 0; i < std::size(kNames); ++i)
+        if (name == kNames[i]) return static_cast<shell::PadButton>(i);
+    return std::nullopt;
+}
+}  // namespace
+
+void Game::padButton(int pad, const std::string& button, bool down) {
+    const auto b = PadButtonNamed(button);
+    if (!b || pad < 0 || pad >= kMostPads) return;
+    while (static_cast<int>(pads_.size()) <= pad) pads_.emplace_back(static_cast<int>(pads_.size()));
+    padKeys(pads_[static_cast<std::size_t>(pad)].button(*b, down, session_.nextShown()));
+}
+
+void Game::padAxis(int pad, int axis, int value) {
+    if (pad < 0 || pad >= kMostPads || (axis != 0 && axis != 1)) return;
+    while (static_cast<int>(pads_.size()) <= pad) pads_.emplace_back(static_cast<int>(pads_.size()));
+    const auto a = axis == 0 ? shell::PadMap::Axis::LeftX : shell::PadMap::Axis::LeftY;
+    padKeys(pads_[static_cast<std::size_t>(pad)].axis(a, std::clamp(value, -32768, 32767)));
+}
+
+void Game::padGone(int pad) {
+    if (pad < 0 || pad >= static_cast<int>(pads_.size())) return;
+    padKeys(pads_[static_cast<std::size_t>(pad)].releaseAll());
+}
+
 // ---- What the player sees -----------------------------------------------------
 
 val Game::menus() const {

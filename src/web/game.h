@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "shell/padmap.h"
 #include "shell/session.h"
+#include "shell/settings.h"
 #include "shell/view.h"
 
 namespace brisko::web {
@@ -68,6 +70,35 @@ class Game : private forms::Host {
     bool smoothWalking() const { return session_.smoothWalking(); }
     void setPauseWhenAway(bool on) { session_.setPauseWhenAway(on); }
     bool pauseWhenAway() const { return session_.pauseWhenAway(); }
+    // The player's settings kept as the shell's settings text (shell/settings.h):
+    // read once at start-up and applied to the session; every change applied
+    // at once. The text to keep after a change.
+    void loadSettings(const std::string& text);
+    std::string settingsText() const { return shell::WriteSettings(settings_, otherSettings_); }
+    // A Bool's or an Int's value (0 for a name not in the table), and a new one.
+    int setting(const std::string& name) const;
+    void setSetting(const std::string& name, int value);
+    // The keys of an action by its name ("walkLeft"), first to last.
+    emscripten::val keysOf(const std::string& action) const;
+    // Gives an action `key` in place `slot` ("" clears it); says what it took
+    // from another action (shell::RebindWarning), before it took it.
+    std::string bindKey(const std::string& action, int slot, const std::string& key);
+    // Every action's keys from a preset by its name ("wasd"); false for none such.
+    bool usePreset(const std::string& name);
+
+    // ---- Touch and pad ------------------------------------------------------------
+
+    // An on-screen control held down or let go: the action by its name, as
+    // the controls' table has it, whatever keys the player chose.
+    bool pressAction(const std::string& action, bool down);
+    // A pad's button by its name ("South", "Left": shell::PadButton) or its
+    // left stick (axis 0 across, 1 down; -32768 to 32767), as the desktop's
+    // pad does (shell/padmap.h); `pad` tells pads apart (0 to 3).
+    void padButton(int pad, const std::string& button, bool down);
+    void padAxis(int pad, int axis, int value);
+    // A pad went away: what it held is let go.
+    void padGone(int pad);
+
     // Levels reached in earlier visits (an array of numbers; anything else
     // in it is passed over), offered again by Jump to Level.
     void offerLevels(const emscripten::val& levels);
@@ -123,6 +154,8 @@ class Game : private forms::Host {
     const forms::SceneObject* object(int i) const;
     int indexOf(const forms::SceneObject* o) const;
     int keyId(const std::string& name);
+    void applySettings();
+    void padKeys(const std::vector<shell::PadMap::Key>& keys);
     // Moves what the view saw change into damage_; says whether anything did.
     bool collectDamage();
     void addDamage(const forms::SceneObject* o);
@@ -134,6 +167,9 @@ class Game : private forms::Host {
     std::unordered_map<const forms::SceneObject*, int> index_;
     std::unordered_map<std::string, int> keyIds_;
     std::vector<shell::PixelRect> damage_;
+    shell::SettingValues settings_;
+    std::vector<std::pair<std::string, std::string>> otherSettings_;
+    std::vector<shell::PadMap> pads_;
 };
 
 }  // namespace brisko::web

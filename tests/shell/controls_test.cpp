@@ -143,3 +143,21 @@ TEST(Controls, PresetsAndTheKeyLine) {
 }
 
 }  // namespace
+
+TEST(Controls, RebindingWarnsOfAKeyTakenFromAnotherAction) {
+    using brisko::shell::RebindWarning;
+    const Bindings classic;
+    // Space throws; given to Jump it leaves Throw with nothing.
+    EXPECT_EQ(RebindWarning(classic, Action::Jump, "Space"),
+              "Space did Throw an acorn; now it does Jump. Throw an acorn has no key left.");
+    // Left walks left, as does Keypad 4: taking one leaves the other.
+    EXPECT_EQ(RebindWarning(classic, Action::Jump, "ArrowLeft"),
+              "Left did Walk left; now it does Jump. Walk left keeps its other key.");
+    EXPECT_EQ(RebindWarning(classic, Action::Jump, "KeyZ"), "") << "Z jumps already";
+    EXPECT_EQ(RebindWarning(classic, Action::Jump, "KeyQ"), "") << "Q is free";
+    // What the warning foretells is what binding does.
+    Bindings b = classic;
+    b.bind(Action::Jump, 0, "Space");
+    EXPECT_TRUE(b.keys(Action::Throw).empty());
+    EXPECT_EQ(b.actionOf("Space"), Action::Jump);
+}

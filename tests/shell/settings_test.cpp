@@ -140,7 +140,7 @@ TEST(SettingsText, EverySettingOfTheTableIsWrittenAndReadBack) {
               "[General]\nsound=true\nsmoothWalking=true\npauseWhenAway=true\nfullScreen=false\nlevelsReached=\n"
               "wholeZoomOnly=false\nwalkLeftKeys=ArrowLeft,Numpad4\nwalkRightKeys=ArrowRight,Numpad6\n"
               "climbUpKeys=ArrowUp,Numpad8\nclimbDownKeys=ArrowDown,Numpad2\njumpKeys=KeyZ,Numpad0\nthrowKeys=Space\n"
-              "pauseKeys=Escape,KeyP\n")
+              "pauseKeys=Escape,KeyP\ntouchControls=true\n")
         << "a zoom not chosen is left out";
     // Values out of range are brought into it, or left out.
     v.setNumber("zoom", 2);
@@ -158,7 +158,7 @@ TEST(SettingsText, KeysOfOthersAreKept) {
               "[General]\nsound=false\nsmoothWalking=true\npauseWhenAway=true\nfullScreen=false\nlevelsReached=\n"
               "wholeZoomOnly=false\nwalkLeftKeys=ArrowLeft,Numpad4\nwalkRightKeys=ArrowRight,Numpad6\n"
               "climbUpKeys=ArrowUp,Numpad8\nclimbDownKeys=ArrowDown,Numpad2\njumpKeys=KeyZ,Numpad0\nthrowKeys=Space\n"
-              "pauseKeys=Escape,KeyP\ncolour=3\n\n[Window]\ngeometry=@ByteArray(x)\n");
+              "pauseKeys=Escape,KeyP\ntouchControls=true\ncolour=3\n\n[Window]\ngeometry=@ByteArray(x)\n");
 }
 
 // ---- The file ------------------------------------------------------------------

@@ -380,11 +380,11 @@ describe('the page as it ships', () => {
         await page.keyboard.up('Control');
         const after = await page.evaluate(() => ({
             sound: document.querySelector('#menubar li[data-name="mnuSound"]').getAttribute('aria-checked'),
-            kept: localStorage.getItem('brisko.sound'),
+            kept: /^sound=true$/m.test(JSON.parse(localStorage.getItem('brisko.settings'))),
             width: document.getElementById('scene').style.width,
             zoom: localStorage.getItem('brisko.zoom'),
         }));
-        assert.deepEqual(after, { sound: 'true', kept: 'true', width: '593px', zoom: '1' });
+        assert.deepEqual(after, { sound: 'true', kept: true, width: '593px', zoom: '1' });
         await page.close();
     });
 });
