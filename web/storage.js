@@ -29,6 +29,7 @@ export class Settings {
             sound: true,
             smoothWalking: game.smoothWalking(),
             pauseWhenAway: game.pauseWhenAway(),
+            rewind: true,
         };
     }
 

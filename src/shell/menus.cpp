@@ -23,6 +23,13 @@ constexpr MenuCommand kItems[] = {
     {Command::FullScreen, "mnuFullScreen", "&Full Screen", "mnuView",
      {Shortcut{"F11", kDesktop}, Shortcut{"Alt+Enter"}, Shortcut{"Alt+Return", kDesktop}}, "fullScreen", false,
      kBothFaces},
+    // The game kept when the player left (shell/extras.h).
+    {Command::Continue, "mnuContinue", "&Continue", "mnuFile", {None, None, None}, nullptr, true, kBothFaces},
+    {Command::Rewind, "mnuRewind", "&Rewind", "mnuView", {None, None, None}, "rewind", true, kBothFaces},
+    {Command::LevelTimer, "mnuLevelTimer", "Level &Timer", "mnuView", {None, None, None}, "levelTimer", false,
+     kBothFaces},
+    {Command::Ghost, "mnuGhost", "&Ghost", "mnuOptions", {None, None, None}, "ghost", true, kBothFaces},
+    {Command::BestScores, "mnuBestScores", "&Best Scores", "mnuInfo", {None, None, None}, nullptr, true, kBothFaces},
 };
 
 }  // namespace

@@ -26,6 +26,11 @@ enum class Command {
     ActualSize,
     FullScreen,
     OpenReplay,
+    Continue,
+    Rewind,
+    LevelTimer,
+    Ghost,
+    BestScores,
 };
 
 // Which faces carry an item or a shortcut.

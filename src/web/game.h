@@ -10,11 +10,13 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "forms/forms.h"
+#include "shell/extras.h"
 #include "shell/session.h"
 #include "shell/view.h"
 
@@ -72,6 +74,22 @@ class Game : private forms::Host {
     // in it is passed over), offered again by Jump to Level.
     void offerLevels(const emscripten::val& levels);
     emscripten::val levelsOffered() const;
+
+    // ---- The extras (shell/extras.h; web/extras.js) ---------------------------
+
+    // A setting of the extras: "rewind", "levelTimer", "ghost".
+    void setExtra(const std::string& name, bool on);
+    bool canContinue() const { return extras_->canContinue(); }
+    // The kept game brought back: "" when it is back, else the one message.
+    std::string continueGame();
+    // The player leaves: a game under way is kept.
+    void leaving() { extras_->leaving(); }
+    bool rewinding() const { return extras_->rewinding(); }
+    std::string bestScores() const { return extras_->scoresText(); }
+    // The lines the page draws beside the game: { text, x, y, w, h } each
+    // (pixels of the scene), and the ghost: { picture, x, y, w, h } or null.
+    emscripten::val extraLines() const;
+    emscripten::val ghost() const;
 
     // ---- What the player sees -------------------------------------------------
 
@@ -134,6 +152,15 @@ class Game : private forms::Host {
     std::unordered_map<const forms::SceneObject*, int> index_;
     std::unordered_map<std::string, int> keyIds_;
     std::vector<shell::PixelRect> damage_;
+    // The extras keep their texts through the page: keepRead(name) gives a
+    // string or null, keepWrite(name, text) an error ("" when kept),
+    // keepRemove(name), keepAside(name); today() the date of a best score.
+    shell::SettingValues extraSettings_;
+    std::unique_ptr<shell::Extras> extras_;
+    std::uint64_t extrasVersion_ = 0;
+    std::vector<shell::PixelRect> extrasShown_;  // where the lines and the ghost were painted
+    void extrasDamage();
+    std::vector<shell::PixelRect> extrasPlaces() const;
 };
 
 }  // namespace brisko::web
