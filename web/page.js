@@ -9,6 +9,7 @@
 // asks, paints at the next frame only what the player can see change, and
 // stops waking while the game waits for the player, while the page is hidden
 // and while a menu or a box is open.
+import { Extras, keeper } from './extras.js';
 import { Menus } from './menus.js';
 import { Painter } from './painter.js';
 import { Settings } from './storage.js';
@@ -30,7 +31,8 @@ export class Page {
         this.wakes = 0; // timer wakes so far
         this.reached = new Set(); // the levels Jump to Level has offered
         this.sound = new Sound();
-        this.game = new M.Game(this.host());
+        // A test's game keeps nothing between visits.
+        this.game = new M.Game(manual ? this.host() : { ...this.host(), ...keeper() });
         this.settings = new Settings(this.game);
         this.sound.setMuted(!this.settings.flag('sound'));
         // By hand, the wall clock never drives the game: only the test moves
@@ -44,6 +46,7 @@ export class Page {
         this.controls = null;
         this.touch = null;
         this.pads = null;
+        this.extras = new Extras(this);
     }
 
     // The game's requests; none may throw into the game.
@@ -115,6 +118,7 @@ export class Page {
         if (this.quit) return;
         this.painter.schedule();
         if (this.menus.sync()) this.noteProgress();
+        this.extras?.sync(this.menus);
         this.showBoxes();
         this.armTimer();
     }
@@ -171,6 +175,7 @@ export class Page {
     setFlag(setting, on) {
         if (setting === 'fullScreen') return this.zoom.setFullScreen(on);
         this.settings.setFlag(setting, on);
+        if (this.extras.setFlag(setting, on)) this.afterEntry();
         if (setting === 'sound') {
             this.sound.setMuted(!on);
             if (on) this.sound.playerArrived();
@@ -180,6 +185,7 @@ export class Page {
     }
 
     command(name) {
+        if (this.extras.command(name)) return;
         if (name === 'zoomIn') this.zoom.zoomBy(1);
         if (name === 'zoomOut') this.zoom.zoomBy(-1);
         if (name === 'actualSize') this.zoom.setZoom(1);

@@ -186,6 +186,8 @@ export class Painter {
             const words = look.kind === 'TextBox' ? this.game.text(i) : look.kind === 'Label' || look.kind === 'Button' ? this.game.caption(i) : '';
             this.widgets.paint(look, words, r, i === pressed);
         }
+        // What the page draws over the scene (extras.js).
+        this.overlay?.(ctx);
         ctx.restore();
     }
 }

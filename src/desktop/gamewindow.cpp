@@ -19,6 +19,7 @@
 
 #include "desktop/away.h"
 #include "desktop/keymap.h"
+#include "files/files.h"
 #include "script/script.h"
 #include "shell/view.h"
 
@@ -40,6 +41,7 @@ GameWindow::GameWindow(QWidget* parent) : QMainWindow(parent), session_(std::mak
     buildGameMenus();
     buildServices();
     buildFaceMenus();
+    continue_ = findChild<QAction*>(QStringLiteral("mnuContinue"));
     // The window takes the size its drawing area and menu bar need; the
     // player cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -71,6 +73,9 @@ void GameWindow::buildServices() {
 
     zoom_ = new Zoom(*this, *view_, *settings_);
 
+    extras_ = std::make_unique<ExtrasFace>(*session_, *view_, [this](const std::string& m) { MsgBox(std::string(), m); });
+    extras_->extras().applySettings(settings_->values());
+
     // A pad's keys go where the keyboard's go.
     gamepad_ = new Gamepad(this);
     gamepad_->setSink([this](const shell::PadMap::Key& k) { padKey(k); });
@@ -99,7 +104,7 @@ void GameWindow::setWallClockSource(WallClockSource source) {
 }
 
 void GameWindow::wake() {
-    session_->wake([this] { return afterEntry(); });
+    extras_->extras().wake([this] { return afterEntry(); });
     armTimer();
 }
 
@@ -120,6 +125,8 @@ bool GameWindow::afterEntry() {
     if (quit_) return false;
     const bool painted = view_->updateDirty();
     syncMenus();
+    extras_->refresh();
+    if (continue_) continue_->setEnabled(extras_->extras().canContinue());
     return painted;
 }
 
@@ -135,7 +142,7 @@ void GameWindow::setWallClockRunning(bool on) {
 }
 
 void GameWindow::armTimer() {
-    const auto wake = quit_ ? std::nullopt : session_->plan([this] { return view_->fullyCovered(); });
+    const auto wake = quit_ ? std::nullopt : extras_->extras().plan([this] { return view_->fullyCovered(); });
     if (!wake) {
         timer_.stop();
         return;
@@ -244,6 +251,20 @@ void GameWindow::runCommand(const shell::MenuCommand& item, bool checked) {
         case Command::Controls:
         case Command::TouchControls:
             break;  // the page's own items
+        case Command::Continue:
+            if (const auto message = extras_->extras().continueGame()) MsgBox("Continue", *message);
+            afterEntry();
+            armTimer();
+            break;
+        case Command::Rewind:
+        case Command::LevelTimer:
+        case Command::Ghost:
+            extras_->extras().applySettings(settings_->values());
+            afterEntry();
+            break;
+        case Command::BestScores:
+            MsgBox("Best Scores", extras_->bestScoresText());
+            break;
     }
 }
 
@@ -303,7 +324,10 @@ void GameWindow::playerLeft() {
 
 void GameWindow::keepProgress() {
     keepProgress_ = true;
-    session_->offerLevels(settings_->levelsReached());
+    // The extras are kept beside the settings.
+    const std::string settingsFile = settings_->file().toStdString();
+    if (!settingsFile.empty()) extras_->keepIn(files::FolderOf(settingsFile));
+    extras_->extras().offerLevels(settings_->levelsReached());
     afterEntry();
     armTimer();
 }
@@ -343,6 +367,8 @@ void GameWindow::SetWindowSize(float widthTwips, float heightTwips) {
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {
+    // A game under way is kept for the next start.
+    extras_->extras().leaving();
     // Closing the window ends the program: no game event after this one.
     quit_ = true;
     session_->close();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "desktop/audio.h"
+#include "desktop/extras.h"
 #include "desktop/gamepad.h"
 #include "desktop/recorder.h"
 #include "desktop/sceneview.h"
@@ -109,9 +110,13 @@ class GameWindow : public QMainWindow, public forms::Host {
     Gamepad& gamepad() { return *gamepad_; }
     Zoom& zoomControl() { return *zoom_; }
     shell::HeldKeys& heldKeys() { return session_->heldKeys(); }
+    // The rewind, the kept game, the timer, the ghost, the best scores.
+    shell::Extras& extras() { return extras_->extras(); }
 
     // The program remembers the levels reached between runs and offers them
-    // in Jump to Level at start-up (tools and tests start from none).
+    // in Jump to Level at start-up, and keeps the extras (the game under way
+    // at the close, best times and scores, the best runs) beside the
+    // settings (tools and tests start from none and keep nothing).
     void keepProgress();
     // The program takes up the pads plugged in, now and later (tools and
     // tests start none, or their own).
@@ -169,6 +174,8 @@ class GameWindow : public QMainWindow, public forms::Host {
     AwayWatch* away_ = nullptr;
     bool keepProgress_ = false;
     std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<ExtrasFace> extras_;
+    QAction* continue_ = nullptr;
 };
 
 }  // namespace brisko::desktop

@@ -273,6 +273,17 @@ void SceneView::paintEvent(QPaintEvent* event) {
     for (const SceneObject* o : view_.toPaint(FromQRect(area))) {
         if (const auto r = PixelRect(o->rect())) paintObject(p, *o, *r);
     }
+    if (overlay_) overlay_(p, area);
+}
+
+void SceneView::paintPicture(QPainter& p, const std::string& name, const QRect& r, qreal opacity) {
+    const Loaded* l = picture(name, r);
+    if (!l) return;
+    p.save();
+    p.setOpacity(opacity);
+    p.setClipRect(r, Qt::IntersectClip);
+    p.drawPixmap(r.topLeft() + l->at, l->pixmap);
+    p.restore();
 }
 
 void SceneView::paintObject(QPainter& p, const SceneObject& o, const QRect& r) {

@@ -90,6 +90,16 @@ class SceneView : public QWidget {
     QPoint toScene(QPoint viewPixel) const;
     QRect toView(const QRect& scenePixels) const;
 
+    // What the window draws over the scene, after its objects, in pixels of
+    // the scene (`area`: the part being painted): the window's own lines and
+    // the ghost.
+    using Overlay = std::function<void(QPainter& p, const QRect& area)>;
+    void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    // Draws the picture `name` at `r` (pixels of the scene), `opacity` of it.
+    void paintPicture(QPainter& p, const std::string& name, const QRect& r, qreal opacity);
+    // Paints a part of the scene again (pixels of the scene).
+    void updateScene(const QRect& scenePixels) { update(toView(scenePixels.adjusted(-1, -1, 1, 1))); }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -139,6 +149,7 @@ class SceneView : public QWidget {
     };
     std::map<std::string, Prefetch> prefetched_;
     const forms::SceneObject* pressed_ = nullptr;
+    Overlay overlay_;
     QSize sceneSize_{1, 1};
     int zoom_ = 1;
     bool filling_ = false;

@@ -57,6 +57,7 @@ class Settings {
     bool flag(std::string_view name) const { return file_->values().number(name) != 0; }
     void setFlag(std::string_view name, bool on) { file_->setNumber(name, on); }
 
+    const shell::SettingValues& values() const { return file_->values(); }
     const QString& file() const { return path_; }
     // The path of the user's settings file.
     static QString UserFile();

@@ -23,6 +23,9 @@ constexpr ActionInfo kActions[] = {
     {Action::Throw, "throw", "Throw an acorn", key::kThrow, {}, false, {"Space", nullptr},
      {PadButton::West, PadButton::East}},
     {Action::Pause, "pause", "Pause", key::kEsc, {key::kPause, key::kPause2}, false, {"Escape", "KeyP"}, {PadButton::Start, kNoPad}},
+    // Held, the game runs backwards (shell/extras.h).
+    {Action::Rewind, "rewind", "Rewind (hold)", kRewindCode, {}, false, {"Backspace", nullptr},
+     {PadButton::LeftShoulder, kNoPad}},
 };
 static_assert(std::size(kActions) == kActionCount);
 
@@ -151,7 +154,8 @@ constexpr PresetInfo kPresets[] = {
        {"ArrowDown", "Numpad2"},
        {"KeyZ", "Numpad0"},
        {"Space", nullptr},
-       {"Escape", "KeyP"}}}},
+       {"Escape", "KeyP"},
+       {"Backspace", nullptr}}}},
     {Preset::Arrows,
      "arrows",
      "Arrows (Space jumps, X throws)",
@@ -161,7 +165,8 @@ constexpr PresetInfo kPresets[] = {
        {"ArrowDown", nullptr},
        {"Space", nullptr},
        {"KeyX", nullptr},
-       {"Escape", "KeyP"}}}},
+       {"Escape", "KeyP"},
+       {"Backspace", nullptr}}}},
     {Preset::Wasd,
      "wasd",
      "WASD (Space jumps, J or X throws)",
@@ -171,7 +176,8 @@ constexpr PresetInfo kPresets[] = {
        {"KeyS", nullptr},
        {"Space", nullptr},
        {"KeyJ", "KeyX"},
-       {"Escape", "KeyP"}}}},
+       {"Escape", "KeyP"},
+       {"Backspace", nullptr}}}},
 };
 
 // "Left or Keypad 4"

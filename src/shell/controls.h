@@ -27,11 +27,15 @@
 
 namespace brisko::shell {
 
-enum class Action { WalkLeft, WalkRight, ClimbUp, ClimbDown, Jump, Throw, Pause };
-inline constexpr int kActionCount = 7;
+enum class Action { WalkLeft, WalkRight, ClimbUp, ClimbDown, Jump, Throw, Pause, Rewind };
+inline constexpr int kActionCount = 8;
+
+// What the rewind's keys "type": no character of the game's, a word to the
+// session (Session::pressKey) that the player holds the rewind.
+inline constexpr std::int16_t kRewindCode = -2;
 
 // A pad's buttons in the usual layout, named by where they sit.
-enum class PadButton { South, East, West, North, Back, Guide, Start, Up, Down, Left, Right, Other, Count };
+enum class PadButton { South, East, West, North, Back, Guide, Start, Up, Down, Left, Right, LeftShoulder, Other, Count };
 
 struct ActionInfo {
     Action action;

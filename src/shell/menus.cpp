@@ -28,6 +28,13 @@ constexpr MenuCommand kItems[] = {
     {Command::Controls, "mnuControls", "&Controls...", "mnuView", {None, None, None}, nullptr, true, kBrowser},
     {Command::TouchControls, "mnuTouchControls", "&Touch Controls", "mnuView", {None, None, None},
      "touchControls", false, kBrowser},
+    // The game kept when the player left (shell/extras.h).
+    {Command::Continue, "mnuContinue", "&Continue", "mnuFile", {None, None, None}, nullptr, true, kBothFaces},
+    {Command::Rewind, "mnuRewind", "&Rewind", "mnuView", {None, None, None}, "rewind", true, kBothFaces},
+    {Command::LevelTimer, "mnuLevelTimer", "Level &Timer", "mnuView", {None, None, None}, "levelTimer", false,
+     kBothFaces},
+    {Command::Ghost, "mnuGhost", "&Ghost", "mnuOptions", {None, None, None}, "ghost", true, kBothFaces},
+    {Command::BestScores, "mnuBestScores", "&Best Scores", "mnuInfo", {None, None, None}, nullptr, true, kBothFaces},
 };
 
 }  // namespace

@@ -29,6 +29,11 @@ enum class Command {
     WholeZoomOnly,
     Controls,
     TouchControls,
+    Continue,
+    Rewind,
+    LevelTimer,
+    Ghost,
+    BestScores,
 };
 
 // Which faces carry an item or a shortcut.

@@ -54,6 +54,10 @@ class Recording : public SessionWatcher {
 
     // The text up to the last check.
     const std::string& text() const { return text_; }
+    // The text of everything played so far, the time since the last input
+    // included, without ending the recording (a game kept as the player
+    // leaves, who may yet come back to it).
+    std::string soFar() const;
     bool finished() const { return finished_; }
 
     void clockMoves(bool catchUp, std::int64_t to) override;

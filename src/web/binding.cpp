@@ -41,13 +41,23 @@ const char* CommandName(shell::Command c) {
             return "controls";
         case shell::Command::TouchControls:
             return "touchControls";
+        case shell::Command::Continue:
+            return "continue";
+        case shell::Command::Rewind:
+            return "rewind";
+        case shell::Command::LevelTimer:
+            return "levelTimer";
+        case shell::Command::Ghost:
+            return "ghost";
+        case shell::Command::BestScores:
+            return "bestScores";
     }
     return "";
 }
 
 const char* PadButtonName(shell::PadButton b) {
     static constexpr const char* kNames[] = {"South", "East", "West", "North", "Back", "Guide",
-                                             "Start", "Up",   "Down", "Left",  "Right", "Other"};
+                                             "Start", "Up",   "Down", "Left",  "Right", "LeftShoulder", "Other"};
     const auto i = static_cast<std::size_t>(b);
     return i < std::size(kNames) ? kNames[i] : nullptr;
 }
@@ -235,6 +245,14 @@ EMSCRIPTEN_BINDINGS(brisko_game) {
         .function("padGone", &Game::padGone)
         .function("offerLevels", &Game::offerLevels)
         .function("levelsOffered", &Game::levelsOffered)
+        .function("setExtra", &Game::setExtra)
+        .function("canContinue", &Game::canContinue)
+        .function("continueGame", &Game::continueGame)
+        .function("leaving", &Game::leaving)
+        .function("rewinding", &Game::rewinding)
+        .function("bestScores", &Game::bestScores)
+        .function("extraLines", &Game::extraLines)
+        .function("ghost", &Game::ghost)
         .function("inPlay", &Game::inPlay)
         .function("nextShown", &Game::nextShown)
         .function("menuVersion", &Game::menuVersion)

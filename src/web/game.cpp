@@ -60,6 +60,39 @@ void PushRect(std::vector<int>& out, const shell::PixelRect& r) {
     out.insert(out.end(), {r.x, r.y, r.w, r.h});
 }
 
+bool Callable(const val& host, const char* name) {
+    return host.typeOf().as<std::string>() == "object" && host[name].typeOf().as<std::string>() == "function";
+}
+
+// The page's keeping of the extras' texts (local storage).
+shell::Keeper PageKeeper(val host) {
+    shell::Keeper k;
+    k.read = [host](const std::string& name, std::string*) -> std::optional<std::string> {
+        if (!Callable(host, "keepRead")) return std::nullopt;
+        const val v = host.call<val>("keepRead", name);
+        if (v.typeOf().as<std::string>() != "string") return std::nullopt;
+        return v.as<std::string>();
+    };
+    k.write = [host](const std::string& name, const std::string& text) {
+        if (!Callable(host, "keepWrite")) return std::string();
+        const val v = host.call<val>("keepWrite", name, text);
+        return v.typeOf().as<std::string>() == "string" ? v.as<std::string>() : std::string();
+    };
+    k.remove = [host](const std::string& name) {
+        if (Callable(host, "keepRemove")) host.call<void>("keepRemove", name);
+    };
+    k.putAside = [host](const std::string& name) {
+        if (Callable(host, "keepAside")) host.call<void>("keepAside", name);
+    };
+    return k;
+}
+
+std::string Today(const val& host) {
+    if (!Callable(host, "today")) return {};
+    const val v = host.call<val>("today");
+    return v.typeOf().as<std::string>() == "string" ? v.as<std::string>() : std::string();
+}
+
 }  // namespace
 
 Game::Game(val host)
@@ -75,6 +108,9 @@ Game::Game(val host)
     // Changes hidden behind something opaque (the bunnies behind the title
     // card) are not painted, and do not keep the clock awake.
     view_.watchScene();
+    extras_ = std::make_unique<shell::Extras>(session_, PageKeeper(host_), [this] { return Today(host_); },
+                                              [this](const std::string& m) { MsgBox(std::string(), m); });
+    extras_->applySettings(settings_);
 }
 
 Game::~Game() = default;
@@ -108,11 +144,11 @@ void Game::Cue(std::string_view name) {
 // ---- Time ------------------------------------------------------------------------
 
 bool Game::wake() {
-    return session_.wake([this] { return collectDamage(); });
+    return extras_->wake([this] { return collectDamage(); });
 }
 
 double Game::plan() {
-    const auto wake = session_.plan([this] { return view_.fullyCovered(); });
+    const auto wake = extras_->plan([this] { return view_.fullyCovered(); });
     return wake ? static_cast<double>(wake->in) : -1;
 }
 
@@ -160,7 +196,7 @@ void Game::offerLevels(const val& levels) {
     std::set<int> offered;
     for (double n : Numbers(levels))
         if (std::isfinite(n) && std::abs(n) < 1e6 && n == std::floor(n)) offered.insert(static_cast<int>(n));
-    session_.offerLevels(offered);
+    extras_->offerLevels(offered);
 }
 
 val Game::levelsOffered() const {
@@ -170,6 +206,8 @@ val Game::levelsOffered() const {
 
 void Game::applySettings() {
     session_.applySettings(settings_);
+    // Rewind, the level timer and the ghost follow the same settings.
+    if (extras_) extras_->applySettings(settings_);
 }
 
 void Game::loadSettings(const std::string& text) {
@@ -346,11 +384,71 @@ val Game::rects() const {
 }
 
 bool Game::collectDamage() {
-    const std::vector<shell::PixelRect> seen = view_.takeDamage();
+    std::vector<shell::PixelRect> seen = view_.takeDamage();
+    if (extras_ && extras_->version() != extrasVersion_) {
+        extrasVersion_ = extras_->version();
+        seen.insert(seen.end(), extrasShown_.begin(), extrasShown_.end());
+        extrasShown_ = extrasPlaces();
+        seen.insert(seen.end(), extrasShown_.begin(), extrasShown_.end());
+    }
     const bool whole = damage_.size() == 1 && damage_.front() == view_.areaRect();
     if (!whole) damage_.insert(damage_.end(), seen.begin(), seen.end());
     if (damage_.size() > kMostDamage) damage_.assign(1, view_.areaRect());
     return !seen.empty();
+}
+
+// ---- The extras ----------------------------------------------------------------
+
+void Game::setExtra(const std::string& name, bool on) {
+    const shell::SettingRow* row = shell::FindSetting(name);
+    if (!row || row->type != shell::SettingType::Bool) return;
+    setSetting(name, on ? 1 : 0);
+}
+
+std::string Game::continueGame() {
+    const auto message = extras_->continueGame();
+    // Everything may have changed.
+    damage_.assign(1, view_.areaRect());
+    return message.value_or(std::string());
+}
+
+std::vector<shell::PixelRect> Game::extrasPlaces() const {
+    std::vector<shell::PixelRect> out;
+    for (const auto& line : {extras_->timerLine(), extras_->newsLine(), extras_->continueLine()})
+        if (line)
+            if (const auto r = shell::PixelRectOf(line->place)) out.push_back(r->grown(1) & view_.areaRect());
+    if (const auto g = extras_->ghost())
+        if (const auto r = shell::PixelRectOf(g->place)) out.push_back(r->grown(1) & view_.areaRect());
+    return out;
+}
+
+val Game::extraLines() const {
+    val list = val::array();
+    for (const auto& line : {extras_->timerLine(), extras_->newsLine(), extras_->continueLine()}) {
+        const auto r = line ? shell::PixelRectOf(line->place) : std::nullopt;
+        if (!r) continue;
+        val v = val::object();
+        v.set("text", line->text);
+        v.set("x", r->x);
+        v.set("y", r->y);
+        v.set("w", r->w);
+        v.set("h", r->h);
+        list.call<void>("push", v);
+    }
+    return list;
+}
+
+val Game::ghost() const {
+    const auto g = extras_->ghost();
+    const auto r = g ? shell::PixelRectOf(g->place) : std::nullopt;
+    if (!r) return val::null();
+    val v = val::object();
+    v.set("picture", g->picture);
+    v.set("x", r->x);
+    v.set("y", r->y);
+    v.set("w", r->w);
+    v.set("h", r->h);
+    return v;
 }
 
 void Game::addDamage(const SceneObject* o) {

@@ -10,12 +10,14 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "forms/forms.h"
 #include "shell/padmap.h"
+#include "shell/extras.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/view.h"
@@ -104,6 +106,22 @@ class Game : private forms::Host {
     void offerLevels(const emscripten::val& levels);
     emscripten::val levelsOffered() const;
 
+    // ---- The extras (shell/extras.h; web/extras.js) ---------------------------
+
+    // A setting of the extras: "rewind", "levelTimer", "ghost".
+    void setExtra(const std::string& name, bool on);
+    bool canContinue() const { return extras_->canContinue(); }
+    // The kept game brought back: "" when it is back, else the one message.
+    std::string continueGame();
+    // The player leaves: a game under way is kept.
+    void leaving() { extras_->leaving(); }
+    bool rewinding() const { return extras_->rewinding(); }
+    std::string bestScores() const { return extras_->scoresText(); }
+    // The lines the page draws beside the game: { text, x, y, w, h } each
+    // (pixels of the scene), and the ghost: { picture, x, y, w, h } or null.
+    emscripten::val extraLines() const;
+    emscripten::val ghost() const;
+
     // ---- What the player sees -------------------------------------------------
 
     bool inPlay() const { return session_.inPlay(); }
@@ -170,6 +188,14 @@ class Game : private forms::Host {
     shell::SettingValues settings_;
     std::vector<std::pair<std::string, std::string>> otherSettings_;
     std::vector<shell::PadMap> pads_;
+    // The extras keep their texts through the page: keepRead(name) gives a
+    // string or null, keepWrite(name, text) an error ("" when kept),
+    // keepRemove(name), keepAside(name); today() the date of a best score.
+    std::unique_ptr<shell::Extras> extras_;
+    std::uint64_t extrasVersion_ = 0;
+    std::vector<shell::PixelRect> extrasShown_;  // where the lines and the ghost were painted
+    void extrasDamage();
+    std::vector<shell::PixelRect> extrasPlaces() const;
 };
 
 }  // namespace brisko::web

@@ -62,19 +62,20 @@ TEST_F(Started, MenuBarFollowsTheGameMenus) {
     const auto* view = w.findChild<QMenu*>("mnuView");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Describe(view), (V{"&Sound Ctrl+M", "-", "Smooth &Walking", "&Pause When Away", "-", "Zoom &In Ctrl++",
-                                 "Zoom &Out Ctrl+-", "&Actual Size Ctrl+0", "&Full Screen F11"}));
+                                 "Zoom &Out Ctrl+-", "&Actual Size Ctrl+0", "&Full Screen F11", "-", "&Rewind",
+                                 "Level &Timer"}));
     for (int i : {0, 2, 3}) {
         EXPECT_TRUE(view->actions()[i]->isCheckable());
         EXPECT_TRUE(view->actions()[i]->isChecked()) << "on until the player turns it off";
     }
     // The game's items keep their order; the desktop's own come after them.
     EXPECT_EQ(Describe(w.menuAction("mnuFile")->menu()),
-              (V{"&New Ctrl+N", "-", "E&xit Ctrl+X", "-", "&Open Replay..."}));
-    EXPECT_EQ(Describe(w.menuAction("mnuOptions")->menu()), (V{"&Die Ctrl+D", "&Jump to Level >11"}));
+              (V{"&New Ctrl+N", "-", "E&xit Ctrl+X", "-", "&Open Replay...", "-", "&Continue (off)"}));
+    EXPECT_EQ(Describe(w.menuAction("mnuOptions")->menu()), (V{"&Die Ctrl+D", "&Jump to Level >11", "-", "&Ghost"}));
     EXPECT_EQ(Describe(w.menuAction("mnuJump")->menu()), (V{"1", "2 (off)", "3 (off)", "4 (off)", "5 (off)", "6 (off)",
                                                             "7 (off)", "8 (off)", "9 (off)", "10 (off)", "11 (off)"}));
     EXPECT_EQ(Describe(w.menuAction("mnuInfo")->menu()),
-              (V{"Int&roduction", "&Keys", "&Enemies", "&Puzzles", "&Credits"}));
+              (V{"Int&roduction", "&Keys", "&Enemies", "&Puzzles", "&Credits", "-", "&Best Scores"}));
     ASSERT_NE(w.menuAction("mnuBreak1"), nullptr);
     EXPECT_TRUE(w.menuAction("mnuBreak1")->isSeparator());
 

@@ -87,7 +87,9 @@ describe('the shell tables for the page', () => {
         assert.deepEqual(by.fullScreen.shortcuts, ['Alt+Enter'], 'F11 is the browser\'s own');
         assert.deepEqual(by.zoomIn.shortcuts, ['Ctrl++', 'Ctrl+=']);
         assert.equal(by.zoomIn.setting, null);
-        assert.ok(items.every((i) => i.menu === 'mnuView' && i.caption.includes('&')));
+        // The extras' items that belong with the game's own menus.
+        const elsewhere = { continue: 'mnuFile', ghost: 'mnuOptions', bestScores: 'mnuInfo' };
+        assert.ok(items.every((i) => i.menu === (elsewhere[i.command] ?? 'mnuView') && i.caption.includes('&')));
     });
 
     test('every action has its character, its keys by name and its pad buttons', () => {

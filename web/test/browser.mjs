@@ -280,7 +280,12 @@ describe('the page at rest and between visits', () => {
     });
     it('keeps the levels reached between visits and offers them again', async () => {
         const page = await browser.newPage();
-        await page.evaluateOnNewDocument(() => localStorage.setItem('brisko.levelsReached', '[3, 99, "x"]'));
+        // No kept game waits (a kept game brings its own levels, so they would
+        // be offered only with the first input).
+        await page.evaluateOnNewDocument(() => {
+            localStorage.setItem('brisko.levelsReached', '[3, 99, "x"]');
+            localStorage.removeItem('brisko.kept.continue.bsk');
+        });
         await page.goto(`${server.url}?zoom=1&test`);
         await page.waitForSelector('body[data-state="title"]');
         const offered = await page.evaluate(() =>
