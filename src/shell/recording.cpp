@@ -193,6 +193,12 @@ void Recording::rewound(std::int64_t at) {
     lastLives_ = game_.txtlives.Text.str();
 }
 
+void Recording::checkNow() {
+    if (finished_ || !writePending()) return;
+    checks();
+    if (!finished_) flush(false);
+}
+
 void Recording::finish() {
     if (finished_) return;
     // The end goes into the room kept for it.
