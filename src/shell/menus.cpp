@@ -20,9 +20,12 @@ constexpr MenuCommand kItems[] = {
      kBothFaces},
     {Command::ActualSize, "mnuActualSize", "&Actual Size", "mnuView", {Shortcut{"Ctrl+0"}, None, None}, nullptr,
      false, kBothFaces},
+    {Command::WholeZoomOnly, "mnuWholeZoomOnly", "W&hole Zoom Only", "mnuView", {None, None, None}, "wholeZoomOnly",
+     false, kDesktop},
     {Command::FullScreen, "mnuFullScreen", "&Full Screen", "mnuView",
      {Shortcut{"F11", kDesktop}, Shortcut{"Alt+Enter"}, Shortcut{"Alt+Return", kDesktop}}, "fullScreen", false,
      kBothFaces},
+    {Command::Controls, "mnuControls", "&Controls...", "mnuView", {None, None, None}, nullptr, true, kDesktop},
 };
 
 }  // namespace

@@ -26,6 +26,8 @@ enum class Command {
     ActualSize,
     FullScreen,
     OpenReplay,
+    WholeZoomOnly,
+    Controls,
 };
 
 // Which faces carry an item or a shortcut.

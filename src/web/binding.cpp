@@ -35,6 +35,10 @@ const char* CommandName(shell::Command c) {
             return "fullScreen";
         case shell::Command::OpenReplay:
             return "openReplay";
+        case shell::Command::WholeZoomOnly:
+            return "wholeZoomOnly";
+        case shell::Command::Controls:
+            return "controls";
     }
     return "";
 }
@@ -192,6 +196,7 @@ EMSCRIPTEN_BINDINGS(brisko_game) {
         .function("takeDamage", &Game::takeDamage)
         .function("toPaint", &Game::toPaint)
         .function("cover", &Game::cover)
+        .function("titleLine", &Game::titleLine)
         .function("buttonAt", &Game::buttonAt)
         .function("area", &Game::area)
         .function("zoomThatFits", &Game::zoomThatFits)
