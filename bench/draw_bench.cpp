@@ -55,6 +55,9 @@ void PaintZoomed(benchmark::State& state) {
     const int zoom = static_cast<int>(state.range(1));
     GameWindow w;
     Play(w, level);
+    // The drawing area out of the window's layout, at the zoomed size
+    // whatever the screen (the window keeps it to the screen's room).
+    w.takeCentralWidget();
     w.view().setZoom(zoom);
     QWidget& view = w.view();
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
@@ -74,6 +77,9 @@ void PaintTick(benchmark::State& state) {
     const int zoom = static_cast<int>(state.range(1));
     GameWindow w;
     Play(w, level);
+    // The drawing area out of the window's layout, at the zoomed size
+    // whatever the screen (the window keeps it to the screen's room).
+    w.takeCentralWidget();
     w.view().setZoom(zoom);
     QWidget& view = w.view();
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
