@@ -170,7 +170,7 @@ val Game::levelsOffered() const {
 
 // ---- What the player sees -----------------------------------------------------
 
-val Game::titleLine() const {
+val Game::titleLine() {
     const forms::SceneObject& card = session_.game().pictitle;
     const auto line = shell::TitleLineOver(card);
     if (!line || view_.hiddenInFront(line->box, card.z)) return val::null();

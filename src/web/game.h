@@ -101,7 +101,7 @@ class Game : private forms::Host {
     // The title card's line of the keys in use (shell::TitleLineOver): { x,
     // y, w, h, text, largest, smallest, ink, shadow } while the card shows
     // and nothing in front hides the place; null otherwise.
-    emscripten::val titleLine() const;
+    emscripten::val titleLine();
     // The front-most object that hides the whole drawing area, or -1.
     int cover() const { return indexOf(view_.cover()); }
     // The shown button with something to do at a pixel, or -1.
