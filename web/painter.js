@@ -186,8 +186,31 @@ export class Painter {
             const words = look.kind === 'TextBox' ? this.game.text(i) : look.kind === 'Label' || look.kind === 'Button' ? this.game.caption(i) : '';
             this.widgets.paint(look, words, r, i === pressed);
         }
+        this.paintTitleLine();
         // What the page draws over the scene (extras.js).
         this.overlay?.(ctx);
         ctx.restore();
+    }
+
+    // The keys in use in one line over the title card, in its own place
+    // (the shell's), as the desktop draws it: bold serif, as large as fits.
+    paintTitleLine() {
+        const line = this.game.titleLine();
+        if (!line) return;
+        const ctx = this.ctx;
+        const font = (px) => `bold ${px}px "Brisko Serif", "Liberation Serif", serif`;
+        let px = line.largest;
+        for (; px > line.smallest; --px) {
+            ctx.font = font(px);
+            if (ctx.measureText(line.text).width <= line.w) break;
+        }
+        ctx.font = font(px);
+        ctx.textBaseline = 'middle';
+        const x = line.x + (line.w - ctx.measureText(line.text).width) / 2;
+        const y = line.y + line.h / 2;
+        ctx.fillStyle = line.shadow;
+        ctx.fillText(line.text, x + 1, y + 1);
+        ctx.fillStyle = line.ink;
+        ctx.fillText(line.text, x, y);
     }
 }

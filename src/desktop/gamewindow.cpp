@@ -18,9 +18,11 @@
 #include <map>
 
 #include "desktop/away.h"
+#include "desktop/controlsdialog.h"
 #include "desktop/keymap.h"
 #include "files/files.h"
 #include "script/script.h"
+#include "shell/settings.h"
 #include "shell/view.h"
 
 namespace brisko::desktop {
@@ -42,14 +44,13 @@ GameWindow::GameWindow(QWidget* parent) : QMainWindow(parent), session_(std::mak
     buildServices();
     buildFaceMenus();
     continue_ = findChild<QAction*>(QStringLiteral("mnuContinue"));
-    // The window takes the size its drawing area and menu bar need; the
-    // player cannot resize it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The window opens at the player's zoom; the player may resize it,
+    // maximise it or take it to full screen (desktop/zoom.h).
     SetWindowSize(9000, 8700);
     // The title card decodes on the other core while the fonts load for the
     // menu bar (the first thing that measures text).
     view_->prefetchShownPictures();
-    view_->setZoom(zoom_->initialZoom());
+    zoom_->setZoom(zoom_->initialZoom(), false);
 
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -64,8 +65,8 @@ GameWindow::~GameWindow() {
 // Everything the window offers beside the game, in one place.
 void GameWindow::buildServices() {
     settings_ = std::make_unique<Settings>();
-    session_->setSmoothWalking(settings_->smoothWalking());
-    session_->setPauseWhenAway(settings_->pauseWhenAway());
+    session_->applySettings(settings_->values());
+    view_->setTitleLine(&game().pictitle, shell::KeyLine(session_->bindings()));
 
     audio_ = new Audio(this);
     audio_->setMuted(!settings_->sound());
@@ -175,7 +176,15 @@ void GameWindow::buildGameMenus() {
             action = menu->menuAction();
         } else {
             action = parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
-            if (!item->shortcut().empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->shortcut())));
+            if (!item->shortcut().empty()) {
+                QList<QKeySequence> keys{QKeySequence(QString::fromStdString(item->shortcut()))};
+                // Exit also on the desktop's usual Ctrl+Q.
+                if (item == &game().mnuExit) keys << QKeySequence(QStringLiteral("Ctrl+Q"));
+                action->setShortcuts(keys);
+                // Its shortcut works while the menu bar is hidden (full
+                // screen): the window holds it too.
+                addAction(action);
+            }
             connect(action, &QAction::triggered, this, [this, item] {
                 const PlayerInput in{PlayerInput::Kind::Menu, 0, item->name()};
                 callGame([item] { item->choose(); }, &in);
@@ -227,10 +236,14 @@ void GameWindow::runCommand(const shell::MenuCommand& item, bool checked) {
             audio_->setMuted(!checked);
             break;
         case Command::SmoothWalking:
-            session_->setSmoothWalking(checked);
-            break;
         case Command::PauseWhenAway:
-            session_->setPauseWhenAway(checked);
+            session_->applySettings(settings_->values());
+            break;
+        case Command::WholeZoomOnly:
+            zoom_->setWholeZoomOnly(checked);
+            break;
+        case Command::Controls:
+            openControls();
             break;
         case Command::ZoomIn:
             zoom_->zoomBy(1);
@@ -302,6 +315,24 @@ void GameWindow::openReplay() {
         QMessageBox::warning(this, tr("Open Replay"), tr("The replay could not be started."));
 }
 
+void GameWindow::openControls() {
+    ControlsDialog dialog(session_->bindings(), this);
+    if (dialog.exec() == QDialog::Accepted) setKeys(dialog.keys());
+    if (isVisible() && !quit_) activateWindow();
+}
+
+void GameWindow::setKeys(const shell::KeyTable& keys) {
+    const auto actions = shell::Actions();
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        std::vector<std::string> names;
+        for (const std::string& k : keys[i])
+            if (!k.empty()) names.push_back(k);
+        settings_->setKeys(shell::KeysSetting(actions[i].name), std::move(names));
+    }
+    session_->applySettings(settings_->values());
+    view_->setTitleLine(&game().pictitle, shell::KeyLine(session_->bindings()));
+}
+
 // ---- The player away: a menu open, another program ---------------------------
 
 // The clock stops where the menu found it: the ticks due up to the opening
@@ -316,7 +347,6 @@ void GameWindow::menuOpened(bool open) {
 // Keys held when the keyboard went elsewhere will not be seen coming up.
 // During play the game pauses as the player's Esc would pause it.
 void GameWindow::playerLeft() {
-    session_->setPauseWhenAway(settings_->pauseWhenAway());
     session_->playerLeft();
     afterEntry();
     armTimer();
@@ -363,7 +393,10 @@ void GameWindow::Quit() {
 void GameWindow::SetWindowSize(float widthTwips, float heightTwips) {
     if (!std::isfinite(widthTwips) || !std::isfinite(heightTwips)) return;
     const shell::Size area = shell::DrawingArea(widthTwips, heightTwips);
+    if (QSize(area.w, area.h) == view_->sceneSize()) return;
     view_->setSceneSize(QSize(area.w, area.h));
+    // The window follows at the player's zoom.
+    if (zoom_) zoom_->setZoom(view_->zoom(), false);
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {
@@ -398,8 +431,21 @@ void GameWindow::showEvent(QShowEvent* event) {
 void GameWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (quit_) return;
+    // Esc right after Alt alone closes what Alt opened (the menu bar), and
+    // does not reach the game.
+    const bool afterAlt = altOpened_;
+    altOpened_ = false;
+    altAlone_ = event->key() == Qt::Key_Alt;
+    if (afterAlt && event->key() == Qt::Key_Escape &&
+        (menuBar()->activeAction() || (zoom_->fullScreen() && menuBar()->isVisible()))) {
+        if (zoom_->fullScreen()) menuBar()->hide();
+        return;
+    }
+    // A key held with Ctrl, Alt or Meta is a command of the window (a menu
+    // shortcut), never a character for the game.
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const auto code = KeyToChar(event->key(), event->modifiers(), event->text(), session_->bindings(),
-                                session_->nextShown());
+                                session_->nextShown(), command);
     if (code) pressKey(event->key(), *code, event->isAutoRepeat());
 }
 
@@ -422,6 +468,8 @@ void GameWindow::padKey(const shell::PadMap::Key& key) {
 
 void GameWindow::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
+    if (event->key() == Qt::Key_Alt && !event->isAutoRepeat()) altOpened_ = altAlone_;
+    altAlone_ = false;
     session_->releaseKey(event->key(), event->isAutoRepeat());
 }
 

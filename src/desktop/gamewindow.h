@@ -122,9 +122,14 @@ class GameWindow : public QMainWindow, public forms::Host {
     // tests start none, or their own).
     void usePads() { gamepad_->watchDevices(); }
 
+    // The player's keys, by action (View > Controls): kept in the settings
+    // and followed from the next key on.
+    void setKeys(const shell::KeyTable& keys);
+
     // Zoom and full screen (desktop/zoom.h).
     void setZoom(int zoom) { zoom_->setZoom(zoom); }
     int zoom() const { return view_->zoom(); }
+    double scale() const { return view_->scale(); }
     int largestZoom() const { return zoom_->largestZoom(); }
     void setFullScreen(bool on) { zoom_->setFullScreen(on); }
     bool isFullScreenView() const { return view_->filling(); }
@@ -155,6 +160,8 @@ class GameWindow : public QMainWindow, public forms::Host {
     void menuOpened(bool open);
     void playerLeft();
     void openReplay();
+    // View > Controls: the player's keys (desktop/controlsdialog.h).
+    void openControls();
     bool mousePress(QPoint pixel);
     bool mouseRelease(QPoint pixel);
 
@@ -173,6 +180,8 @@ class GameWindow : public QMainWindow, public forms::Host {
     Zoom* zoom_ = nullptr;
     AwayWatch* away_ = nullptr;
     bool keepProgress_ = false;
+    bool altAlone_ = false;   // Alt is down, no other key since
+    bool altOpened_ = false;  // Alt alone went down and up: the menu bar took it
     std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<ExtrasFace> extras_;
     QAction* continue_ = nullptr;

@@ -1,6 +1,6 @@
 // The Adventures of Brisko the Squirrel: the program.
 //
-//   brisko                  plays, recording the game in the user's data folder
+//   brisko                  plays, recording each game played in the user's data folder
 //   brisko --record FILE    records it in FILE as well
 //   brisko [--speed N] FILE.bsk   plays a recorded game again, to watch
 //                           (--close-at-end: no box at the end, for tests)
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     if (!watch.isEmpty()) return brisko::script::WatchReplay(watch.toStdString(), options);
 
     brisko::desktop::GameWindow window;
-    // Every game is recorded; the oldest recordings make room for the new one.
+    // Every game played is recorded.
     auto recorder = std::make_unique<brisko::desktop::Recorder>(window.game());
     // The player's own file first: one that cannot take the game ends the
     // program before its window opens.
@@ -173,11 +173,17 @@ int main(int argc, char** argv) {
                   << why << "\n";
         return 2;
     }
+    // Each game played gets a file of its own once it is played; the oldest
+    // recordings make room for it.
     const QString folder = brisko::desktop::Recorder::folder();
     if (!folder.isEmpty() && brisko::files::MakeFolders(folder.toStdString())) {
-        const QString file = brisko::desktop::Recorder::newFileName(folder, QDateTime::currentDateTime());
-        if (recorder->addFile(file.toStdString()))
-            brisko::desktop::Recorder::prune(folder, brisko::desktop::Recorder::kKept, file);
+        recorder->keepGames(
+            [folder] {
+                return brisko::desktop::Recorder::newFileName(folder, QDateTime::currentDateTime()).toStdString();
+            },
+            [folder](const std::string& file) {
+                brisko::desktop::Recorder::prune(folder, brisko::desktop::Recorder::kKept, QString::fromStdString(file));
+            });
     } else {
         std::cerr << "brisko: cannot make the folder " << brisko::files::FileName(folder.toStdString())
                   << " for recorded games (the game goes on)\n";

@@ -142,6 +142,28 @@ std::optional<Action> Bindings::actionOf(std::string_view key) const {
     return std::nullopt;
 }
 
+KeyTable TableOf(const Bindings& b) {
+    KeyTable t;
+    for (const ActionInfo& a : kActions) {
+        const std::vector<std::string> keys = b.keys(a.action);
+        for (std::size_t i = 0; i < keys.size() && i < kKeysPerAction; ++i) t[Slot(a.action)][i] = keys[i];
+    }
+    return t;
+}
+
+std::vector<std::string> DuplicateKeys(const KeyTable& table) {
+    std::vector<std::string> seen, twice;
+    for (const auto& places : table)
+        for (const std::string& k : places) {
+            if (k.empty()) continue;
+            if (std::find(seen.begin(), seen.end(), k) == seen.end())
+                seen.push_back(k);
+            else if (std::find(twice.begin(), twice.end(), k) == twice.end())
+                twice.push_back(k);
+        }
+    return twice;
+}
+
 namespace {
 
 constexpr PresetInfo kPresets[] = {

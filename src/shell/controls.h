@@ -77,6 +77,15 @@ class Bindings {
     std::array<std::array<std::string, kKeysPerAction>, kActionCount> keys_;
 };
 
+// The keys of every action as the player edits them (View > Controls): by
+// action in the order of Actions(), each place a key's name or "" for none.
+using KeyTable = std::array<std::array<std::string, kKeysPerAction>, kActionCount>;
+KeyTable TableOf(const Bindings& b);
+// The keys a table holds in more than one place, each named once, in the
+// order their second places come: the player is warned of them, and the table is not taken
+// while any is left.
+std::vector<std::string> DuplicateKeys(const KeyTable& table);
+
 // The sets of keys a player can start from (View > Controls).
 enum class Preset { Classic, Arrows, Wasd };
 struct PresetInfo {

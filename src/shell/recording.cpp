@@ -203,6 +203,12 @@ std::string Recording::soFar() const {
     return out;
 }
 
+void Recording::checkNow() {
+    if (finished_ || !writePending()) return;
+    checks();
+    if (!finished_) flush(false);
+}
+
 void Recording::finish() {
     if (finished_) return;
     // The end goes into the room kept for it.

@@ -69,6 +69,9 @@ class Recording : public SessionWatcher {
     // Checks after a change of level or lives.
     void entered() override;
     void rewound(std::int64_t at) override;
+    // Checks now, and hands the text over: a text that plays to this moment
+    // and checks the game there (a face closing one game's file).
+    void checkNow();
     // The end of play: the time since the last input, the checks, the text
     // handed over. Nothing is written after it.
     void finish();

@@ -265,6 +265,7 @@ EMSCRIPTEN_BINDINGS(brisko_game) {
         .function("takeDamage", &Game::takeDamage)
         .function("toPaint", &Game::toPaint)
         .function("cover", &Game::cover)
+        .function("titleLine", &Game::titleLine)
         .function("buttonAt", &Game::buttonAt)
         .function("area", &Game::area)
         .function("zoomThatFits", &Game::zoomThatFits)

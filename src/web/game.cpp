@@ -319,6 +319,28 @@ void Game::padGone(int pad) {
 
 // ---- What the player sees -----------------------------------------------------
 
+val Game::titleLine() {
+    const forms::SceneObject& card = session_.game().pictitle;
+    const auto line = shell::TitleLineOver(card);
+    if (!line || view_.hiddenInFront(line->box, card.z)) return val::null();
+    const auto css = [](forms::Rgb c) {
+        char s[8];
+        std::snprintf(s, sizeof s, "#%06X", static_cast<unsigned>(c & 0xFFFFFFu));
+        return std::string(s);
+    };
+    val v = val::object();
+    v.set("x", line->box.x);
+    v.set("y", line->box.y);
+    v.set("w", line->box.w);
+    v.set("h", line->box.h);
+    v.set("text", shell::KeyLine(session_.bindings()));
+    v.set("largest", shell::TitleLine::kLargest);
+    v.set("smallest", shell::TitleLine::kSmallest);
+    v.set("ink", css(shell::TitleLine::kInk));
+    v.set("shadow", css(shell::TitleLine::kShadow));
+    return v;
+}
+
 val Game::menus() const {
     const auto& menus = session_.game().scene.menus();
     std::unordered_map<const forms::MenuItem*, int> at;

@@ -147,6 +147,10 @@ class Game : private forms::Host {
     // For places x, y, w, h (an array of numbers), the objects to paint, back
     // to front: index, x, y, w, h of each.
     emscripten::val toPaint(const emscripten::val& areas) const;
+    // The title card's line of the keys in use (shell::TitleLineOver): { x,
+    // y, w, h, text, largest, smallest, ink, shadow } while the card shows
+    // and nothing in front hides the place; null otherwise.
+    emscripten::val titleLine();
     // The front-most object that hides the whole drawing area, or -1.
     int cover() const { return indexOf(view_.cover()); }
     // The shown button with something to do at a pixel, or -1.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/codes.h"
+#include "game/state_dump.h"
+#include "playing.h"
 
 namespace {
 
@@ -140,6 +142,52 @@ TEST(Controls, PresetsAndTheKeyLine) {
     EXPECT_EQ(KeyLine(odd),
               "A: walk left   D: walk right   E: climb up   S: climb down   Space: jump   J or X: throw an acorn   "
               "no key: pause");
+}
+
+TEST(Controls, KeysUsedTwiceAreNamedOnce) {
+    using brisko::shell::DuplicateKeys;
+    using brisko::shell::KeyTable;
+    using brisko::shell::TableOf;
+    EXPECT_TRUE(DuplicateKeys(TableOf(Bindings())).empty());
+    KeyTable t = TableOf(Bindings());
+    const auto at = [](Action a) { return static_cast<std::size_t>(a); };
+    t[at(Action::Jump)][1] = "Space";  // also Throw's
+    t[at(Action::Pause)][0] = "KeyZ";  // also Jump's
+    t[at(Action::Pause)][1] = "Space";  // a third time
+    EXPECT_EQ(DuplicateKeys(t), (std::vector<std::string>{"Space", "KeyZ"}));
+    t[at(Action::ClimbUp)] = {"", ""};
+    t[at(Action::ClimbDown)] = {"", ""};
+    EXPECT_EQ(DuplicateKeys(t).size(), 2u) << "empty places clash with nothing";
+}
+
+// Level 1 played by a player at each preset's keys: walk, climb, jump and
+// throw, each held a while, end in the same game as at the classic keys.
+TEST(Controls, EveryPresetPlaysLevelOneAsTheClassicKeysDo) {
+    using brisko::shell::Preset;
+    using brisko::shell::PresetBindings;
+    const auto play = [](const Bindings& b, bool press) {
+        brisko::shell::testing::Face face;
+        face.session.bindings() = b;
+        face.next();  // the title card
+        face.next();  // level 1's interlude
+        face.wait(500);
+        int id = 1;
+        for (Action a : {Action::WalkRight, Action::WalkRight, Action::ClimbUp, Action::WalkLeft, Action::Jump,
+                         Action::Throw, Action::ClimbDown, Action::Jump}) {
+            const std::string key = b.keys(a).front();
+            if (press) face.session.pressNamedKey(++id, key, 0, false, false);
+            face.wait(400);
+            face.session.releaseKey(id, false);
+            face.wait(200);
+        }
+        return brisko::StateHash(face.game());
+    };
+    const std::uint64_t classic = play(Bindings(), true);
+    EXPECT_NE(classic, play(Bindings(), false)) << "the keys moved Brisko";
+    for (Preset p : {Preset::Arrows, Preset::Wasd}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        EXPECT_EQ(play(PresetBindings(p), true), classic);
+    }
 }
 
 }  // namespace

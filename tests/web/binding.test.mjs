@@ -268,6 +268,16 @@ describe('the view', () => {
         assert.equal(game.cover(), -1, 'a picture with transparency hides nothing');
         assert.ok(game.toPaint([0, 0, 593, 540]).length / 5 > 2);
     });
+
+    test('the title card carries the line of the keys in use, in its place, and only while it shows', () => {
+        const { game } = started();
+        const line = game.titleLine();
+        assert.deepEqual([line.x, line.y, line.w, line.h], [11, 450, 570, 22]);
+        assert.equal(line.text, 'Arrows or keypad: walk and climb   Z or Keypad 0: jump   Space: throw an acorn   Esc or P: pause');
+        assert.ok(line.largest >= line.smallest);
+        clickNext(game);
+        assert.equal(game.titleLine(), null, 'the card has gone');
+    });
 });
 
 // The desktop window's rules in wall time: the test's clock is a number here.
