@@ -260,10 +260,8 @@ void GameWindow::runCommand(const shell::MenuCommand& item, bool checked) {
         case Command::OpenReplay:
             openReplay();
             break;
-        case Command::WholeZoomOnly:
-        case Command::Controls:
         case Command::TouchControls:
-            break;  // the page's own items
+            break;  // the page's own item
         case Command::Continue:
             if (const auto message = extras_->extras().continueGame()) MsgBox("Continue", *message);
             afterEntry();

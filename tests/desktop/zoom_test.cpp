@@ -80,7 +80,9 @@ TEST_F(Zoom, TheSceneFitsAnyRoomAndClicksHitNext) {
         const QSize drawn(qRound(scene.width() * c.scale), qRound(scene.height() * c.scale));
         EXPECT_EQ(w.view().origin(), QPoint((c.room.width() - drawn.width()) / 2, (c.room.height() - drawn.height()) / 2));
         const QImage shot = Grab();
-        if (drawn != c.room) EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::black)) << "the rest is black";
+        if (drawn != c.room) {
+            EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::black)) << "the rest is black";
+        }
         const QRect next = w.view().toView(Px(f.cmdgo));
         const int in = static_cast<int>(std::ceil(c.scale));
         const int before = presses;
