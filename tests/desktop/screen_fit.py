@@ -72,6 +72,17 @@ def wait_for(what, check, seconds=30):
     raise SystemExit("FAILED: %s%s" % (what, logs))
 
 
+def settled(check, seconds=10):
+    """Waits (on a busy machine the window manager and the game may take a
+    while) until check() holds, and says whether it did."""
+    end = time.time() + seconds
+    while not check():
+        if time.time() > end:
+            return False
+        time.sleep(0.1)
+    return True
+
+
 def expect(ok, what):
     print(("ok: " if ok else "FAILED: ") + what)
     if not ok:
@@ -122,7 +133,8 @@ try:
     out("xdotool", "windowactivate", "--sync", window)
     out("xdotool", "key", "--window", window, "super+Up")
     wait_for("the window to be maximised", lambda: "MAXIMIZED_VERT" in state(window))
-    time.sleep(1)
+    settled(lambda: geometry(window)[2] > 1500 and geometry(window)[3] > 900)
+    time.sleep(0.5)
     x, y, w, h, _ = geometry(window)
     expect(w > 1500 and h > 900, "maximised, the window takes the screen (%dx%d)" % (w, h))
     maximised = (x, y, w, h)
@@ -130,6 +142,7 @@ try:
 
     out("xdotool", "key", "--window", window, "F11")
     wait_for("full screen", lambda: "_NET_WM_STATE_FULLSCREEN" in state(window))
+    settled(lambda: geometry(window)[:4] == (0, 0, W, H))
     time.sleep(1)
     x, y, w, h, _ = geometry(window)
     expect((x, y, w, h) == (0, 0, W, H), "full screen covers the screen (%dx%d at %d,%d)" % (w, h, x, y))
@@ -146,7 +159,7 @@ try:
 
     out("xdotool", "key", "--window", window, "F11")
     wait_for("the window back", lambda: "_NET_WM_STATE_FULLSCREEN" not in state(window))
-    time.sleep(1)
+    settled(lambda: geometry(window)[:4] == maximised)
     x, y, w, h, _ = geometry(window)
     expect((x, y, w, h) == maximised, "F11 again: the maximised window as it was (%dx%d at %d,%d)" % (w, h, x, y))
     shot("back")

@@ -40,7 +40,7 @@ describe('the controls dialog', () => {
         await chooseMenu(page, 'mnuControls');
         let d = await dialog(page);
         assert.equal(d.open, true);
-        assert.deepEqual(Object.keys(d.rows), ['walkLeft', 'walkRight', 'climbUp', 'climbDown', 'jump', 'throw', 'pause']);
+        assert.deepEqual(Object.keys(d.rows), ['walkLeft', 'walkRight', 'climbUp', 'climbDown', 'jump', 'throw', 'pause', 'rewind']);
         assert.deepEqual(d.rows.jump, ['Z', 'Keypad 0']);
         // Jump's first key: Space, which throws.
         await page.click('#controls tr[data-action="jump"] button[data-slot="0"]');

@@ -42,8 +42,8 @@ describe('the extras', () => {
         await page.evaluate((run) => {
             localStorage.clear();
             localStorage.setItem('brisko.kept.ghost-1.bsk', run);
-            localStorage.setItem('brisko.levelTimer', 'true');
-            localStorage.setItem('brisko.ghost', 'true');
+            // The page keeps its settings as one settings text.
+            localStorage.setItem('brisko.settings', JSON.stringify('[General]\nlevelTimer=true\nghost=true\n'));
         }, run);
         await page.reload();
         await page.waitForSelector('body[data-pictures="loaded"]', { timeout: 20000 });

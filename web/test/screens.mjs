@@ -249,8 +249,10 @@ describe('touch', () => {
         await page.tap('#menubar .title[data-name="mnuView"]');
         const items = await page.$$eval('#menubar .title[data-name="mnuView"] + ul > li:not(.separator)', (lis) =>
             lis.map((li) => {
+                // A long menu scrolls: each item is brought into view as a finger would.
+                li.scrollIntoView({ block: 'nearest' });
                 const r = li.getBoundingClientRect();
-                return { name: li.dataset.name, h: r.height, inside: r.left >= 0 && r.right <= innerWidth && r.bottom <= innerHeight };
+                return { name: li.dataset.name, h: r.height, inside: r.left >= 0 && r.right <= innerWidth && r.top >= 0 && r.bottom <= innerHeight };
             }),
         );
         assert.ok(items.length >= 5, JSON.stringify(items));
