@@ -1,7 +1,8 @@
 // The cost of painting one whole frame of the game window's drawing area into
 // an offscreen image, with the game's own painter, at 1x and at 2x (a
 // high-density screen: every pixel drawn as a 2 x 2 block), and at the
-// player's zoom of 2x and 4x (View > Zoom In).
+// player's zoom of 2x and 4x (View > Zoom In); and the repaint after one
+// movement tick at 4x.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -54,6 +55,9 @@ void PaintZoomed(benchmark::State& state) {
     const int zoom = static_cast<int>(state.range(1));
     GameWindow w;
     Play(w, level);
+    // The drawing area out of the window's layout, at the zoomed size
+    // whatever the screen (the window keeps it to the screen's room).
+    w.takeCentralWidget();
     w.view().setZoom(zoom);
     QWidget& view = w.view();
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
@@ -65,6 +69,35 @@ void PaintZoomed(benchmark::State& state) {
     state.SetLabel(std::to_string(view.width()) + "x" + std::to_string(view.height()) + " px, zoom " +
                    std::to_string(zoom));
 }
+
+// One movement tick at the player's zoom: the tick, then the repaint of
+// what it changed (the places the view schedules), as the window does.
+void PaintTick(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const int zoom = static_cast<int>(state.range(1));
+    GameWindow w;
+    Play(w, level);
+    // The drawing area out of the window's layout, at the zoomed size
+    // whatever the screen (the window keeps it to the screen's room).
+    w.takeCentralWidget();
+    w.view().setZoom(zoom);
+    QWidget& view = w.view();
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    brisko::frmBrisko& f = w.game();
+    std::int64_t painted = 0;
+    for (auto _ : state) {
+        w.advanceTo(f.clock.now() + f.tmrmove.Interval());
+        const QRegion damage = w.view().lastDamage();
+        view.render(&image, damage.boundingRect().topLeft(), damage);
+        painted += damage.boundingRect().width() * damage.boundingRect().height();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["px_per_tick"] = benchmark::Counter(static_cast<double>(painted), benchmark::Counter::kAvgIterations);
+    state.SetLabel("zoom " + std::to_string(zoom));
+}
+
+BENCHMARK(PaintTick)->ArgNames({"level", "zoom"})->Args({1, 4})->Args({12, 4})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(PaintZoomed)
     ->ArgNames({"level", "zoom"})

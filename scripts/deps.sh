@@ -6,7 +6,7 @@ BRISKO_PACKAGES=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmar
                  qt6-base-dev libgl-dev libsdl2-dev fonts-liberation2 fonts-dejavu-core
                  dpkg-dev desktop-file-utils file python3 appstream lintian man-db
                  shared-mime-info libxml2-utils
-                 xvfb xdotool x11-utils)
+                 xvfb xdotool x11-utils openbox python3-pil)
 
 # The browser build: Debian's emscripten, node-acorn for its JavaScript
 # optimiser (found on NODE_PATH), and brotli for the site's precompressed files.

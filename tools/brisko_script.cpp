@@ -24,7 +24,7 @@
 #include "files/files.h"
 
 #ifdef BRISKO_SCRIPT_WATCH
-#include "script/desktop/watch.h"
+#include "desktop/replay/watch.h"
 #endif
 
 namespace {

@@ -9,18 +9,15 @@
 const commandHeld = (e) => e.ctrlKey || e.altKey || e.metaKey;
 
 export function listen(page) {
-    const { game, painter, canvas } = page;
+    const { game, canvas } = page;
     document.addEventListener('keydown', (e) => keyDown(page, e));
     document.addEventListener('keyup', (e) => game.releaseKey(e.code, e.repeat));
-    canvas.addEventListener('mousedown', (e) => mouseDown(page, e));
-    window.addEventListener('mouseup', (e) => mouseUp(page, e));
+    // The mouse and a finger alike: a tap on NEXT presses it.
+    canvas.addEventListener('pointerdown', (e) => mouseDown(page, e));
+    window.addEventListener('pointerup', (e) => mouseUp(page, e));
     page.dialog.addEventListener('close', () => page.boxClosed());
-    // The window's size changes at once on entering full screen, or a moment
-    // later: fit when it does.
+    // The scene follows the room it has (zoom.js); full screen fills it.
     document.addEventListener('fullscreenchange', () => page.zoom.changed());
-    window.addEventListener('resize', () => {
-        if (page.zoom.fullScreen()) page.zoom.changed();
-    });
     window.addEventListener('blur', () => page.playerLeft());
     // Hidden, the page does nothing; shown again, wall time goes on from the
     // game clock.
@@ -35,7 +32,7 @@ export function listen(page) {
         q.addEventListener(
             'change',
             () => {
-                painter.setZoom(painter.zoom);
+                page.zoom.refit();
                 watchRatio();
             },
             { once: true },
@@ -45,8 +42,9 @@ export function listen(page) {
 }
 
 function keyDown(page, e) {
-    if (page.quit || page.dialog.open) return;
+    if (page.quit || page.dialog.open || page.controls?.isOpen) return;
     page.playerArrived();
+    page.touch?.keyPressed();
     if (page.menus.key(e)) {
         e.preventDefault();
         return;

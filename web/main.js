@@ -55,7 +55,7 @@ async function main() {
     await painted(page);
     document.body.dataset.state = 'title';
     performance.mark('brisko-title');
-    await Promise.all([page.painter.loadAllPictures(), fontsLoaded(page.painter.fonts(true))]);
+    await Promise.all([page.painter.loadAllPictures(), fontsLoaded(page.painter.fonts(true)), page.loadExtras().catch((e) => console.warn('brisko: no controls dialog, touch or pad:', e))]);
     page.painter.invalidate();
     document.body.dataset.pictures = 'loaded';
     // The whole site kept for offline play, once the page has what it needs.

@@ -74,10 +74,20 @@ export class Menus {
             choose: (e) => this.choose(e),
             // The game stands still while a menu is open; keys held are let go.
             openChanged: (open) => {
+                if (open) document.getElementById('menubar').classList.add('shown');
                 page.game.setMenuOpen(open);
                 page.afterEntry();
             },
         });
+        // On a narrow screen the menus' titles fold behind one button.
+        const nav = document.getElementById('menubar');
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = 'menubutton';
+        button.textContent = '\u2630 Menu';
+        button.setAttribute('aria-label', 'Menus');
+        button.addEventListener('click', () => nav.classList.toggle('shown'));
+        nav.prepend(button);
     }
 
     // Keys for the menus first: access keys, the arrows in an open menu,
@@ -91,6 +101,7 @@ export class Menus {
     }
 
     choose(entry) {
+        document.getElementById('menubar').classList.remove('shown');
         this.page.playerArrived();
         if (!entry.own) {
             this.page.input(() => this.page.game.chooseMenu(entry.name));

@@ -9,6 +9,7 @@
 // asks, paints at the next frame only what the player can see change, and
 // stops waking while the game waits for the player, while the page is hidden
 // and while a menu or a box is open.
+import { Extras, keeper } from './extras.js';
 import { Menus } from './menus.js';
 import { Painter } from './painter.js';
 import { Settings } from './storage.js';
@@ -30,17 +31,22 @@ export class Page {
         this.wakes = 0; // timer wakes so far
         this.reached = new Set(); // the levels Jump to Level has offered
         this.sound = new Sound();
-        this.game = new M.Game(this.host());
+        // A test's game keeps nothing between visits.
+        this.game = new M.Game(manual ? this.host() : { ...this.host(), ...keeper() });
         this.settings = new Settings(this.game);
         this.sound.setMuted(!this.settings.flag('sound'));
-        this.game.setSmoothWalking(this.settings.flag('smoothWalking'));
-        this.game.setPauseWhenAway(this.settings.flag('pauseWhenAway'));
         // By hand, the wall clock never drives the game: only the test moves
         // it. A page opened in a tab behind others waits until it is shown.
         if (manual || document.visibilityState === 'hidden') this.game.setRunning(false);
         this.painter = new Painter(this.canvas, this.game, M, pictures);
         this.zoom = new Zoom(this);
         this.menus = new Menus(this);
+        // The Controls dialog, the touch controls and the pad come after the
+        // title card (loadExtras).
+        this.controls = null;
+        this.touch = null;
+        this.pads = null;
+        this.extras = new Extras(this);
     }
 
     // The game's requests; none may throw into the game.
@@ -73,6 +79,15 @@ export class Page {
         this.noteProgress();
     }
 
+    // What the title card does without: the Controls dialog, the touch
+    // controls, the pad.
+    async loadExtras() {
+        const [{ Controls }, { Touch }, { Pads }] = await Promise.all([import('./controls.js'), import('./touch.js'), import('./pad.js')]);
+        this.controls = new Controls(this);
+        this.touch = new Touch(this);
+        this.pads = new Pads(this);
+    }
+
     // Keeps the levels Jump to Level has offered in this visit and before.
     noteProgress() {
         if (this.manual) return;
@@ -103,6 +118,7 @@ export class Page {
         if (this.quit) return;
         this.painter.schedule();
         if (this.menus.sync()) this.noteProgress();
+        this.extras?.sync(this.menus);
         this.showBoxes();
         this.armTimer();
     }
@@ -123,7 +139,7 @@ export class Page {
         clearTimeout(this.timer);
         this.timer = 0;
         // Under a box the game stands still, as the desktop's modal box holds it.
-        if (this.quit || this.dialog.open) return;
+        if (this.quit || this.dialog.open || this.controls?.isOpen) return;
         const ms = this.game.plan();
         if (ms < 0) return;
         this.timerDue = performance.now() + ms;
@@ -159,18 +175,21 @@ export class Page {
     setFlag(setting, on) {
         if (setting === 'fullScreen') return this.zoom.setFullScreen(on);
         this.settings.setFlag(setting, on);
+        if (this.extras.setFlag(setting, on)) this.afterEntry();
         if (setting === 'sound') {
             this.sound.setMuted(!on);
             if (on) this.sound.playerArrived();
         }
-        if (setting === 'smoothWalking') this.game.setSmoothWalking(on);
-        if (setting === 'pauseWhenAway') this.game.setPauseWhenAway(on);
+        if (setting === 'wholeZoomOnly') this.zoom.refit();
+        if (setting === 'touchControls') this.touch?.show(on);
     }
 
     command(name) {
+        if (this.extras.command(name)) return;
         if (name === 'zoomIn') this.zoom.zoomBy(1);
         if (name === 'zoomOut') this.zoom.zoomBy(-1);
         if (name === 'actualSize') this.zoom.setZoom(1);
+        if (name === 'controls') this.controls?.open();
     }
 
     // ---- Help boxes and the end --------------------------------------------
@@ -190,6 +209,7 @@ export class Page {
         this.game.releaseAllKeys();
         clearTimeout(this.timer);
         this.timer = 0;
+        this.touch?.releaseAll();
         this.dialog.showModal();
         this.dialog.querySelector('button').focus();
     }

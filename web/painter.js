@@ -1,6 +1,7 @@
-// The drawing area: the scene painted on a canvas at a whole zoom and the
-// screen's pixel ratio, the pictures as exact blocks, the text by its font at
-// the larger size. What to paint again, which objects and where are the
+// The drawing area: the scene painted on a canvas at the whole zoom the fit
+// rule draws it at (shell/view.h FitScene), the pictures as exact blocks, the
+// text by its font at that size; where the scale is not whole, the browser
+// scales that canvas down smoothly to its place. What to paint again, which objects and where are the
 // binding's answers (the shell's view, the desktop's too): the places that
 // changed where the player can see them, and the objects there back to front,
 // without those hidden behind something opaque.
@@ -23,7 +24,8 @@ export class Painter {
         this.background = M.backgroundPicture();
         this.sceneW = 1;
         this.sceneH = 1;
-        this.zoom = 1;
+        this.scale = 1; // device pixels to a pixel of the scene
+        this.draw = 1; // the whole zoom the canvas holds the scene at
         this.dpr = 1;
         this.areas = []; // places to paint at the next frame
         this.whole = true;
@@ -70,30 +72,40 @@ export class Painter {
         return [...new Set([...shown].map((i) => cssFont(this.look(i).face)))];
     }
 
-    // The drawing area's size in pixels of the scene ({ w, h }).
+    // The drawing area's size in pixels of the scene ({ w, h }); `refit`
+    // places it again.
     setSceneSize(area) {
         this.sceneW = Math.max(1, area.w);
         this.sceneH = Math.max(1, area.h);
-        this.fit();
+        this.onSceneSize?.();
     }
 
-    // A whole zoom from 1 to the largest the game offers: anything else (not
-    // a number) comes to the nearest that is.
-    setZoom(zoom, dpr = window.devicePixelRatio || 1) {
-        const largest = this.M.largestZoom();
-        this.zoom = Number.isFinite(zoom) ? Math.min(Math.max(1, Math.floor(zoom)), largest) : 1;
+    // The scene placed as the fit rule says: `fit` { scale, draw, x, y, w, h }
+    // in device pixels of the area it goes in, `dpr` device pixels to a CSS
+    // pixel. The canvas holds the scene at the whole zoom `draw`; the browser
+    // shows it at its place, scaled down smoothly where the scale is not whole.
+    place(fit, dpr = window.devicePixelRatio || 1) {
         this.dpr = dpr > 0 ? dpr : 1;
-        this.fit();
+        this.scale = fit.scale > 0 ? fit.scale : 1;
+        this.draw = Math.min(Math.max(1, Math.floor(fit.draw) || 1), this.M.largestZoom());
+        const style = this.canvas.style;
+        style.left = fit.x / this.dpr + 'px';
+        style.top = fit.y / this.dpr + 'px';
+        style.width = fit.w / this.dpr + 'px';
+        style.height = fit.h / this.dpr + 'px';
+        this.canvas.classList.toggle('whole', this.scale === this.draw);
+        const w = this.sceneW * this.draw;
+        const h = this.sceneH * this.draw;
+        if (this.canvas.width !== w || this.canvas.height !== h) {
+            this.canvas.width = w;
+            this.canvas.height = h;
+        }
+        this.invalidate();
     }
 
-    fit() {
-        const cssW = this.sceneW * this.zoom;
-        const cssH = this.sceneH * this.zoom;
-        this.canvas.style.width = cssW + 'px';
-        this.canvas.style.height = cssH + 'px';
-        this.canvas.width = Math.round(cssW * this.dpr);
-        this.canvas.height = Math.round(cssH * this.dpr);
-        this.invalidate();
+    // CSS pixels to a pixel of the scene.
+    get cssScale() {
+        return this.scale / this.dpr;
     }
 
     // The next paint draws everything again.
@@ -124,7 +136,7 @@ export class Painter {
     // A point of the canvas (CSS pixels from its top-left corner) in pixels
     // of the scene.
     toScene(cssX, cssY) {
-        return { x: Math.floor(cssX / this.zoom), y: Math.floor(cssY / this.zoom) };
+        return { x: Math.floor(cssX / this.cssScale), y: Math.floor(cssY / this.cssScale) };
     }
 
     // Every object's pixel rectangle, null for one not shown.
@@ -143,13 +155,13 @@ export class Painter {
     }
 
     // Paints the places that changed since the last paint; everything after
-    // invalidate(), or where the scale does not fall on whole device pixels.
+    // invalidate().
     paint() {
-        const s = this.zoom * this.dpr;
+        const s = this.draw;
         const scene = { x: 0, y: 0, w: this.sceneW, h: this.sceneH };
         // Painting everything takes in what changed too.
         if (this.whole) this.game.takeDamage();
-        const areas = this.whole || !Number.isInteger(s) ? [scene] : this.areas;
+        const areas = this.whole ? [scene] : this.areas;
         this.areas = [];
         this.whole = false;
         if (areas.length === 0) return;
@@ -174,6 +186,31 @@ export class Painter {
             const words = look.kind === 'TextBox' ? this.game.text(i) : look.kind === 'Label' || look.kind === 'Button' ? this.game.caption(i) : '';
             this.widgets.paint(look, words, r, i === pressed);
         }
+        this.paintTitleLine();
+        // What the page draws over the scene (extras.js).
+        this.overlay?.(ctx);
         ctx.restore();
+    }
+
+    // The keys in use in one line over the title card, in its own place
+    // (the shell's), as the desktop draws it: bold serif, as large as fits.
+    paintTitleLine() {
+        const line = this.game.titleLine();
+        if (!line) return;
+        const ctx = this.ctx;
+        const font = (px) => `bold ${px}px "Brisko Serif", "Liberation Serif", serif`;
+        let px = line.largest;
+        for (; px > line.smallest; --px) {
+            ctx.font = font(px);
+            if (ctx.measureText(line.text).width <= line.w) break;
+        }
+        ctx.font = font(px);
+        ctx.textBaseline = 'middle';
+        const x = line.x + (line.w - ctx.measureText(line.text).width) / 2;
+        const y = line.y + line.h / 2;
+        ctx.fillStyle = line.shadow;
+        ctx.fillText(line.text, x + 1, y + 1);
+        ctx.fillStyle = line.ink;
+        ctx.fillText(line.text, x, y);
     }
 }

@@ -21,29 +21,42 @@ function write(name, value) {
     }
 }
 
+// The settings the game's own table holds (shell/settings.h: the tick boxes,
+// the keys), kept as its settings text under "brisko.settings"; the game reads
+// and applies them. A visit before they were kept so took its tick boxes from
+// keys of their own: those are read once.
+const OWN_FLAGS = ['sound', 'smoothWalking', 'pauseWhenAway'];
+
 export class Settings {
-    // `game`: the binding's Game, whose session starts with its own
-    // defaults for the comforts it carries.
+    // `game`: the binding's Game, whose session follows the settings.
     constructor(game) {
-        this.defaults = {
-            sound: true,
-            smoothWalking: game.smoothWalking(),
-            pauseWhenAway: game.pauseWhenAway(),
-        };
+        this.game = game;
+        const text = read('settings');
+        game.loadSettings(typeof text === 'string' ? text : '');
+        if (typeof text !== 'string')
+            for (const name of OWN_FLAGS) {
+                const v = read(name);
+                if (typeof v === 'boolean') game.setSetting(name, v ? 1 : 0);
+            }
     }
 
-    // A tick box's setting: "sound", "smoothWalking", "pauseWhenAway".
+    // A tick box's setting: "sound", "smoothWalking", "wholeZoomOnly"...
     flag(name) {
-        const v = read(name);
-        return typeof v === 'boolean' ? v : (this.defaults[name] ?? false);
+        return this.game.setting(name) !== 0;
     }
 
     setFlag(name, on) {
-        write(name, Boolean(on));
+        this.game.setSetting(name, on ? 1 : 0);
+        this.save();
     }
 
-    // The zoom the player chose last, or 0 for none (the page then takes
-    // the largest that fits).
+    // The settings as they stand now, kept (after a change of keys).
+    save() {
+        write('settings', this.game.settingsText());
+    }
+
+    // The whole zoom the player chose last, or 0 for none (the page then
+    // fills the room it has).
     zoom() {
         const v = read('zoom');
         return Number.isInteger(v) && v >= 1 ? v : 0;

@@ -129,31 +129,10 @@ def sprite(name):
 
 
 # --- the pictures -------------------------------------------------------------------------
-# The keys, taught on the title card: what to press, then what it does.  A key added to
-# the game goes into this list; the line is set smaller if it would not fit otherwise.
-KEYS = [('Arrows or keypad', 'walk and climb'), ('0', 'jump'), ('Space', 'throw an acorn'), ('P', 'pause')]
-
-
-def key_line(img, cx, y, width, key_ink, action_ink, shadow):
-    """The KEYS in one line centred on cx, as large as fits in width (16 to 12 pixels)."""
-    pieces = []
-    for i, (key, action) in enumerate(KEYS):
-        if i:
-            pieces.append(('  \u00b7  ', action_ink))
-        pieces += [(key + ': ', key_ink), (action, action_ink)]
-    size = 16
-    while size > 12 and sum(font('serif-bold', size).getlength(t) for t, _ in pieces) > width:
-        size -= 1
-    fnt = font('serif-bold', size)
-    x = cx - sum(fnt.getlength(t) for t, _ in pieces) / 2
-    for t, ink in pieces:
-        text(img, (x, y), t, fnt, ink, 'la', shadow=shadow, ow=0)
-        x += fnt.getlength(t)
-
-
 def pictitle():
     # The window shows the upper-left 593 x 540 pixels, with the NEXT button over the
-    # middle of the bottom 52: the title, Brisko and the keys keep above it.
+    # middle of the bottom 52: the title and Brisko keep above it, and leave the
+    # room between them and NEXT to the line of keys the game draws there.
     W, H = 839, 624
     pal = dict(bk='#000000', g1='#120804', g2='#1e0e06', g3='#2a1408', st='#f2c14e', sd='#8a6a20')
     g = grid_for(W, H, pal, 'bk')
@@ -177,7 +156,7 @@ def pictitle():
     text(img, (300, 30), 'The Adventures of', font('script', 54), gold, 'ma', shadow=shadow, ow=2)
     text(img, (432, 150), 'Brisko', font('script', 116), '#ffd866', 'ma', shadow='#6a3a08', ow=3)
     text(img, (436, 292), 'the Squirrel', font('script', 62), gold, 'ma', shadow=shadow, ow=2)
-    key_line(img, 296, 452, 570, '#fff3c4', gold, '#3a2404')
+    # The keys in use are drawn over the card by the game, below the title.
     return img
 
 

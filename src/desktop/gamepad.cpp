@@ -62,6 +62,8 @@ PadMap::Button ButtonOf(int b) {
             return B::Left;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
             return B::Right;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return B::LeftShoulder;
         default:
             return B::Other;
     }

@@ -18,8 +18,11 @@
 #include <map>
 
 #include "desktop/away.h"
+#include "desktop/controlsdialog.h"
 #include "desktop/keymap.h"
+#include "files/files.h"
 #include "script/script.h"
+#include "shell/settings.h"
 #include "shell/view.h"
 
 namespace brisko::desktop {
@@ -40,14 +43,14 @@ GameWindow::GameWindow(QWidget* parent) : QMainWindow(parent), session_(std::mak
     buildGameMenus();
     buildServices();
     buildFaceMenus();
-    // The window takes the size its drawing area and menu bar need; the
-    // player cannot resize it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    continue_ = findChild<QAction*>(QStringLiteral("mnuContinue"));
+    // The window opens at the player's zoom; the player may resize it,
+    // maximise it or take it to full screen (desktop/zoom.h).
     SetWindowSize(9000, 8700);
     // The title card decodes on the other core while the fonts load for the
     // menu bar (the first thing that measures text).
     view_->prefetchShownPictures();
-    view_->setZoom(zoom_->initialZoom());
+    zoom_->setZoom(zoom_->initialZoom(), false);
 
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -62,14 +65,17 @@ GameWindow::~GameWindow() {
 // Everything the window offers beside the game, in one place.
 void GameWindow::buildServices() {
     settings_ = std::make_unique<Settings>();
-    session_->setSmoothWalking(settings_->smoothWalking());
-    session_->setPauseWhenAway(settings_->pauseWhenAway());
+    session_->applySettings(settings_->values());
+    view_->setTitleLine(&game().pictitle, shell::KeyLine(session_->bindings()));
 
     audio_ = new Audio(this);
     audio_->setMuted(!settings_->sound());
     audio_->waitForPlayer();
 
     zoom_ = new Zoom(*this, *view_, *settings_);
+
+    extras_ = std::make_unique<ExtrasFace>(*session_, *view_, [this](const std::string& m) { MsgBox(std::string(), m); });
+    extras_->extras().applySettings(settings_->values());
 
     // A pad's keys go where the keyboard's go.
     gamepad_ = new Gamepad(this);
@@ -99,7 +105,7 @@ void GameWindow::setWallClockSource(WallClockSource source) {
 }
 
 void GameWindow::wake() {
-    session_->wake([this] { return afterEntry(); });
+    extras_->extras().wake([this] { return afterEntry(); });
     armTimer();
 }
 
@@ -120,6 +126,8 @@ bool GameWindow::afterEntry() {
     if (quit_) return false;
     const bool painted = view_->updateDirty();
     syncMenus();
+    extras_->refresh();
+    if (continue_) continue_->setEnabled(extras_->extras().canContinue());
     return painted;
 }
 
@@ -135,7 +143,7 @@ void GameWindow::setWallClockRunning(bool on) {
 }
 
 void GameWindow::armTimer() {
-    const auto wake = quit_ ? std::nullopt : session_->plan([this] { return view_->fullyCovered(); });
+    const auto wake = quit_ ? std::nullopt : extras_->extras().plan([this] { return view_->fullyCovered(); });
     if (!wake) {
         timer_.stop();
         return;
@@ -168,7 +176,15 @@ void GameWindow::buildGameMenus() {
             action = menu->menuAction();
         } else {
             action = parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
-            if (!item->shortcut().empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->shortcut())));
+            if (!item->shortcut().empty()) {
+                QList<QKeySequence> keys{QKeySequence(QString::fromStdString(item->shortcut()))};
+                // Exit also on the desktop's usual Ctrl+Q.
+                if (item == &game().mnuExit) keys << QKeySequence(QStringLiteral("Ctrl+Q"));
+                action->setShortcuts(keys);
+                // Its shortcut works while the menu bar is hidden (full
+                // screen): the window holds it too.
+                addAction(action);
+            }
             connect(action, &QAction::triggered, this, [this, item] {
                 const PlayerInput in{PlayerInput::Kind::Menu, 0, item->name()};
                 callGame([item] { item->choose(); }, &in);
@@ -220,10 +236,14 @@ void GameWindow::runCommand(const shell::MenuCommand& item, bool checked) {
             audio_->setMuted(!checked);
             break;
         case Command::SmoothWalking:
-            session_->setSmoothWalking(checked);
-            break;
         case Command::PauseWhenAway:
-            session_->setPauseWhenAway(checked);
+            session_->applySettings(settings_->values());
+            break;
+        case Command::WholeZoomOnly:
+            zoom_->setWholeZoomOnly(checked);
+            break;
+        case Command::Controls:
+            openControls();
             break;
         case Command::ZoomIn:
             zoom_->zoomBy(1);
@@ -239,6 +259,22 @@ void GameWindow::runCommand(const shell::MenuCommand& item, bool checked) {
             break;
         case Command::OpenReplay:
             openReplay();
+            break;
+        case Command::TouchControls:
+            break;  // the page's own item
+        case Command::Continue:
+            if (const auto message = extras_->extras().continueGame()) MsgBox("Continue", *message);
+            afterEntry();
+            armTimer();
+            break;
+        case Command::Rewind:
+        case Command::LevelTimer:
+        case Command::Ghost:
+            extras_->extras().applySettings(settings_->values());
+            afterEntry();
+            break;
+        case Command::BestScores:
+            MsgBox("Best Scores", extras_->bestScoresText());
             break;
     }
 }
@@ -277,6 +313,24 @@ void GameWindow::openReplay() {
         QMessageBox::warning(this, tr("Open Replay"), tr("The replay could not be started."));
 }
 
+void GameWindow::openControls() {
+    ControlsDialog dialog(session_->bindings(), this);
+    if (dialog.exec() == QDialog::Accepted) setKeys(dialog.keys());
+    if (isVisible() && !quit_) activateWindow();
+}
+
+void GameWindow::setKeys(const shell::KeyTable& keys) {
+    const auto actions = shell::Actions();
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        std::vector<std::string> names;
+        for (const std::string& k : keys[i])
+            if (!k.empty()) names.push_back(k);
+        settings_->setKeys(shell::KeysSetting(actions[i].name), std::move(names));
+    }
+    session_->applySettings(settings_->values());
+    view_->setTitleLine(&game().pictitle, shell::KeyLine(session_->bindings()));
+}
+
 // ---- The player away: a menu open, another program ---------------------------
 
 // The clock stops where the menu found it: the ticks due up to the opening
@@ -291,7 +345,6 @@ void GameWindow::menuOpened(bool open) {
 // Keys held when the keyboard went elsewhere will not be seen coming up.
 // During play the game pauses as the player's Esc would pause it.
 void GameWindow::playerLeft() {
-    session_->setPauseWhenAway(settings_->pauseWhenAway());
     session_->playerLeft();
     afterEntry();
     armTimer();
@@ -299,7 +352,10 @@ void GameWindow::playerLeft() {
 
 void GameWindow::keepProgress() {
     keepProgress_ = true;
-    session_->offerLevels(settings_->levelsReached());
+    // The extras are kept beside the settings.
+    const std::string settingsFile = settings_->file().toStdString();
+    if (!settingsFile.empty()) extras_->keepIn(files::FolderOf(settingsFile));
+    extras_->extras().offerLevels(settings_->levelsReached());
     afterEntry();
     armTimer();
 }
@@ -335,10 +391,15 @@ void GameWindow::Quit() {
 void GameWindow::SetWindowSize(float widthTwips, float heightTwips) {
     if (!std::isfinite(widthTwips) || !std::isfinite(heightTwips)) return;
     const shell::Size area = shell::DrawingArea(widthTwips, heightTwips);
+    if (QSize(area.w, area.h) == view_->sceneSize()) return;
     view_->setSceneSize(QSize(area.w, area.h));
+    // The window follows at the player's zoom.
+    if (zoom_) zoom_->setZoom(view_->zoom(), false);
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {
+    // A game under way is kept for the next start.
+    extras_->extras().leaving();
     // Closing the window ends the program: no game event after this one.
     quit_ = true;
     session_->close();
@@ -368,8 +429,21 @@ void GameWindow::showEvent(QShowEvent* event) {
 void GameWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (quit_) return;
+    // Esc right after Alt alone closes what Alt opened (the menu bar), and
+    // does not reach the game.
+    const bool afterAlt = altOpened_;
+    altOpened_ = false;
+    altAlone_ = event->key() == Qt::Key_Alt;
+    if (afterAlt && event->key() == Qt::Key_Escape &&
+        (menuBar()->activeAction() || (zoom_->fullScreen() && menuBar()->isVisible()))) {
+        if (zoom_->fullScreen()) menuBar()->hide();
+        return;
+    }
+    // A key held with Ctrl, Alt or Meta is a command of the window (a menu
+    // shortcut), never a character for the game.
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const auto code = KeyToChar(event->key(), event->modifiers(), event->text(), session_->bindings(),
-                                session_->nextShown());
+                                session_->nextShown(), command);
     if (code) pressKey(event->key(), *code, event->isAutoRepeat());
 }
 
@@ -392,6 +466,8 @@ void GameWindow::padKey(const shell::PadMap::Key& key) {
 
 void GameWindow::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
+    if (event->key() == Qt::Key_Alt && !event->isAutoRepeat()) altOpened_ = altAlone_;
+    altAlone_ = false;
     session_->releaseKey(event->key(), event->isAutoRepeat());
 }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "desktop/audio.h"
+#include "desktop/extras.h"
 #include "desktop/gamepad.h"
 #include "desktop/recorder.h"
 #include "desktop/sceneview.h"
@@ -109,17 +110,26 @@ class GameWindow : public QMainWindow, public forms::Host {
     Gamepad& gamepad() { return *gamepad_; }
     Zoom& zoomControl() { return *zoom_; }
     shell::HeldKeys& heldKeys() { return session_->heldKeys(); }
+    // The rewind, the kept game, the timer, the ghost, the best scores.
+    shell::Extras& extras() { return extras_->extras(); }
 
     // The program remembers the levels reached between runs and offers them
-    // in Jump to Level at start-up (tools and tests start from none).
+    // in Jump to Level at start-up, and keeps the extras (the game under way
+    // at the close, best times and scores, the best runs) beside the
+    // settings (tools and tests start from none and keep nothing).
     void keepProgress();
     // The program takes up the pads plugged in, now and later (tools and
     // tests start none, or their own).
     void usePads() { gamepad_->watchDevices(); }
 
+    // The player's keys, by action (View > Controls): kept in the settings
+    // and followed from the next key on.
+    void setKeys(const shell::KeyTable& keys);
+
     // Zoom and full screen (desktop/zoom.h).
     void setZoom(int zoom) { zoom_->setZoom(zoom); }
     int zoom() const { return view_->zoom(); }
+    double scale() const { return view_->scale(); }
     int largestZoom() const { return zoom_->largestZoom(); }
     void setFullScreen(bool on) { zoom_->setFullScreen(on); }
     bool isFullScreenView() const { return view_->filling(); }
@@ -150,6 +160,8 @@ class GameWindow : public QMainWindow, public forms::Host {
     void menuOpened(bool open);
     void playerLeft();
     void openReplay();
+    // View > Controls: the player's keys (desktop/controlsdialog.h).
+    void openControls();
     bool mousePress(QPoint pixel);
     bool mouseRelease(QPoint pixel);
 
@@ -168,7 +180,11 @@ class GameWindow : public QMainWindow, public forms::Host {
     Zoom* zoom_ = nullptr;
     AwayWatch* away_ = nullptr;
     bool keepProgress_ = false;
+    bool altAlone_ = false;   // Alt is down, no other key since
+    bool altOpened_ = false;  // Alt alone went down and up: the menu bar took it
     std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<ExtrasFace> extras_;
+    QAction* continue_ = nullptr;
 };
 
 }  // namespace brisko::desktop

@@ -62,8 +62,8 @@ char32_t KeyText(const QString& text) {
 }
 
 std::optional<std::int16_t> KeyToChar(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text,
-                                      const shell::Bindings& bindings, bool nextShown) {
-    return shell::CharacterFor(bindings, KeyName(qtKey, modifiers), KeyText(text), nextShown, false);
+                                      const shell::Bindings& bindings, bool nextShown, bool commandHeld) {
+    return shell::CharacterFor(bindings, KeyName(qtKey, modifiers), KeyText(text), nextShown, commandHeld);
 }
 
 }  // namespace brisko::desktop

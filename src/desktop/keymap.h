@@ -23,8 +23,10 @@ std::string KeyName(int qtKey, Qt::KeyboardModifiers modifiers);
 char32_t KeyText(const QString& text);
 
 // The character a key event types for the game through `bindings`, or
-// nothing for a key that types no character (shell::CharacterFor).
+// nothing for a key that types no character (shell::CharacterFor);
+// `commandHeld`: Ctrl, Alt or Meta is held, the key is a command.
 std::optional<std::int16_t> KeyToChar(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text,
-                                      const shell::Bindings& bindings = {}, bool nextShown = false);
+                                      const shell::Bindings& bindings = {}, bool nextShown = false,
+                                      bool commandHeld = false);
 
 }  // namespace brisko::desktop

@@ -1,6 +1,6 @@
 // The Adventures of Brisko the Squirrel: the program.
 //
-//   brisko                  plays, recording the game in the user's data folder
+//   brisko                  plays, recording each game played in the user's data folder
 //   brisko --record FILE    records it in FILE as well
 //   brisko [--speed N] FILE.bsk   plays a recorded game again, to watch
 //                           (--close-at-end: no box at the end, for tests)
@@ -29,7 +29,7 @@
 #include "desktop/gamewindow.h"
 #include "desktop/recorder.h"
 #include "game/frmBrisko.h"
-#include "script/desktop/replay_watch.h"
+#include "desktop/replay/replay_watch.h"
 #include "files/files.h"
 
 namespace {
@@ -87,6 +87,45 @@ void StartMessage(QtMsgType type, const QMessageLogContext&, const QString& mess
     std::_Exit(1);
 }
 
+// What the command line asks for, past Qt's own options.
+struct CommandLine {
+    QString record, watch;
+    brisko::script::WatchOptions options;
+};
+
+// Reads the command line into `line`: -1 when the game may go on, else the
+// exit status of a line it cannot take (said on stderr).
+int ReadCommandLine(const QStringList& args, CommandLine& line) {
+    bool taking = true;  // options, until --
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!taking || !a.startsWith('-') || a == QLatin1String("-")) {
+            if (!line.watch.isEmpty()) {
+                std::cerr << "brisko: one replay at a time (" << brisko::files::FileName(a.toStdString()) << ")\n";
+                return Usage(std::cerr, 2);
+            }
+            line.watch = a;
+        } else if (a == QLatin1String("--")) {
+            taking = false;
+        } else if (a == QLatin1String("--record") && i + 1 < args.size()) {
+            line.record = args[++i];
+        } else if (a == QLatin1String("--speed") && i + 1 < args.size()) {
+            const int speed = line.options.speed = args[++i].toInt();
+            if (speed != 1 && speed != 2 && speed != 4 && speed != 8) {
+                std::cerr << "brisko: --speed is 1, 2, 4 or 8\n";
+                return 2;
+            }
+        } else if (a == QLatin1String("--close-at-end")) {
+            line.options.closeAtEnd = true;
+        } else {
+            std::cerr << "brisko: unexpected " << brisko::files::Excerpt(a.toStdString())
+                      << " (a file whose name begins with '-' comes after --)\n";
+            return Usage(std::cerr, 2);
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,40 +156,15 @@ int main(int argc, char** argv) {
     gStartMessages.clear();
     QApplication::setApplicationName(QString::fromUtf8(brisko::kAppName));
 
-    QString record, watch;
-    brisko::script::WatchOptions options;
-    const QStringList args = QApplication::arguments();
-    bool taking = true;  // options, until --
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (!taking || !a.startsWith('-') || a == QLatin1String("-")) {
-            if (!watch.isEmpty()) {
-                std::cerr << "brisko: one replay at a time (" << brisko::files::FileName(a.toStdString()) << ")\n";
-                return Usage(std::cerr, 2);
-            }
-            watch = a;
-        } else if (a == QLatin1String("--")) {
-            taking = false;
-        } else if (a == QLatin1String("--record") && i + 1 < args.size()) {
-            record = args[++i];
-        } else if (a == QLatin1String("--speed") && i + 1 < args.size()) {
-            options.speed = args[++i].toInt();
-            if (options.speed != 1 && options.speed != 2 && options.speed != 4 && options.speed != 8) {
-                std::cerr << "brisko: --speed is 1, 2, 4 or 8\n";
-                return 2;
-            }
-        } else if (a == QLatin1String("--close-at-end")) {
-            options.closeAtEnd = true;
-        } else {
-            std::cerr << "brisko: unexpected " << brisko::files::Excerpt(a.toStdString())
-                      << " (a file whose name begins with '-' comes after --)\n";
-            return Usage(std::cerr, 2);
-        }
-    }
+    CommandLine line;
+    if (const int status = ReadCommandLine(QApplication::arguments(), line); status >= 0) return status;
+    const QString& record = line.record;
+    const QString& watch = line.watch;
+    const brisko::script::WatchOptions& options = line.options;
     if (!watch.isEmpty()) return brisko::script::WatchReplay(watch.toStdString(), options);
 
     brisko::desktop::GameWindow window;
-    // Every game is recorded; the oldest recordings make room for the new one.
+    // Every game played is recorded.
     auto recorder = std::make_unique<brisko::desktop::Recorder>(window.game());
     // The player's own file first: one that cannot take the game ends the
     // program before its window opens.
@@ -159,11 +173,17 @@ int main(int argc, char** argv) {
                   << why << "\n";
         return 2;
     }
+    // Each game played gets a file of its own once it is played; the oldest
+    // recordings make room for it.
     const QString folder = brisko::desktop::Recorder::folder();
     if (!folder.isEmpty() && brisko::files::MakeFolders(folder.toStdString())) {
-        const QString file = brisko::desktop::Recorder::newFileName(folder, QDateTime::currentDateTime());
-        if (recorder->addFile(file.toStdString()))
-            brisko::desktop::Recorder::prune(folder, brisko::desktop::Recorder::kKept, file);
+        recorder->keepGames(
+            [folder] {
+                return brisko::desktop::Recorder::newFileName(folder, QDateTime::currentDateTime()).toStdString();
+            },
+            [folder](const std::string& file) {
+                brisko::desktop::Recorder::prune(folder, brisko::desktop::Recorder::kKept, QString::fromStdString(file));
+            });
     } else {
         std::cerr << "brisko: cannot make the folder " << brisko::files::FileName(folder.toStdString())
                   << " for recorded games (the game goes on)\n";

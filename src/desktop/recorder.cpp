@@ -102,7 +102,7 @@ struct Recorder::Disk {
 };
 
 Recorder::Recorder(const brisko::frmBrisko& game, Writer writer)
-    : Recording(game), writer_(writer), disk_(std::make_unique<Disk>(std::move(writer))) {
+    : Recording(game), game_(game), writer_(writer), disk_(std::make_unique<Disk>(std::move(writer))) {
     // The last text is on disk before the recording says it has ended.
     onCheck([this](const std::string& text, bool last) {
         disk_->post(std::make_shared<const std::string>(text));
@@ -144,6 +144,36 @@ std::vector<std::string> Recorder::files() const {
 }
 
 void Recorder::sync() { disk_->wait(); }
+
+void Recorder::keepGames(NewFile newFile, std::function<void(const std::string&)> added) {
+    newFile_ = std::move(newFile);
+    added_ = std::move(added);
+}
+
+void Recorder::input(const PlayerInput& in) {
+    const bool newGame = (in.kind == PlayerInput::Kind::Menu && in.menu == game_.mnunew.name()) ||
+                         (in.kind == PlayerInput::Kind::Next && game_.gameover.Visible);
+    if (newGame && !gameFile_.empty()) {
+        // The game's file ends here, checked, on disk before it is let go.
+        checkNow();
+        disk_->wait();
+        std::lock_guard lock(disk_->m);
+        std::erase_if(disk_->outs, [this](const Out& o) { return o.path == gameFile_; });
+        gameFile_.clear();
+    }
+    // Played: an input in a level, Brisko's timer running and no NEXT
+    // shown (behind the title card the timers run on).
+    const bool playing = game_.tmrmove.Enabled() && !game_.lblPause.Visible && !game_.cmdgo.Visible;
+    Recording::input(in);
+    if (newGame || !newFile_ || !gameFile_.empty() || !playing || finished()) return;
+    const std::string path = newFile_();
+    if (path.empty() || !addFile(path)) {
+        newFile_ = nullptr;  // said once; the game goes on unrecorded
+        return;
+    }
+    gameFile_ = path;
+    if (added_) added_(path);
+}
 
 void Recorder::finish() {
     Recording::finish();

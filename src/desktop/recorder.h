@@ -50,6 +50,18 @@ class Recorder : public shell::Recording {
     // The files being written to.
     std::vector<std::string> files() const;
 
+    // Keeps each game played in a file of its own, named by `newFile` (a
+    // path, or "" for none) when the game is first played: at the first
+    // input during play in a level, so a launch where nobody played leaves
+    // no file. A new game (File > New, or NEXT after a game over) closes the
+    // game's file with its checks and waits for the next game to be played.
+    // Each file holds the session from start-up (a replay starts there) and
+    // plays back to the end of its own game. `added` hears of each file.
+    using NewFile = std::function<std::string()>;
+    void keepGames(NewFile newFile, std::function<void(const std::string&)> added = {});
+
+    void input(const PlayerInput& in) override;
+
     // The end of play: the time since the last input, the checks, and the
     // file written; waits until it is on disk. Nothing is written after it.
     void finish();
@@ -76,8 +88,12 @@ class Recorder : public shell::Recording {
     // The writing thread and what it shares with the game's.
     struct Disk;
 
+    const brisko::frmBrisko& game_;
     Writer writer_;
     std::unique_ptr<Disk> disk_;
+    NewFile newFile_;
+    std::function<void(const std::string&)> added_;
+    std::string gameFile_;  // the game being played's file, "" while none
 };
 
 }  // namespace brisko::desktop

@@ -102,50 +102,58 @@ bool SceneView::fullyCovered() { return view_.fullyCovered(); }
 void SceneView::setSceneSize(QSize size) {
     sceneSize_ = size.expandedTo(QSize(1, 1));
     view_.setArea({sceneSize_.width(), sceneSize_.height()});
-    fitSize();
+    resize(sizeHint());
+    update();
 }
 
 void SceneView::setZoom(int zoom) {
-    zoom_ = std::max(zoom, 1);
-    fitSize();
+    zoom_ = std::clamp(zoom, 1, shell::kLargestZoom);
+    resize(sizeHint());
+    update();
+}
+
+void SceneView::setWholeZoomOnly(bool on) {
+    wholeOnly_ = on;
+    update();
 }
 
 void SceneView::setFilling(bool on) {
     filling_ = on;
-    fitSize();
-}
-
-void SceneView::fitSize() {
-    if (filling_) {
-        setMinimumSize(sceneSize_);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else {
-        setFixedSize(sceneSize_ * zoom_);
-    }
     update();
 }
 
-int SceneView::scale() const {
-    if (!filling_) return zoom_;
-    return std::max(1, std::min(width() / sceneSize_.width(), height() / sceneSize_.height()));
+shell::Fit SceneView::fit() const {
+    // Covering the window, the fit is made in the window's whole area, in
+    // the view's pixels (a menu bar over the top moves nothing).
+    QRect area = rect();
+    if (filling_ && window() && window() != this) area = QRect(mapFrom(window(), QPoint(0, 0)), window()->size());
+    shell::Fit f = shell::FitScene({area.width(), area.height()}, {sceneSize_.width(), sceneSize_.height()}, wholeOnly_);
+    f.place.x += area.x();
+    f.place.y += area.y();
+    return f;
 }
 
 QPoint SceneView::origin() const {
-    if (!filling_) return QPoint(0, 0);
-    const int s = scale();
-    return QPoint((width() - sceneSize_.width() * s) / 2, (height() - sceneSize_.height() * s) / 2);
+    const shell::Fit f = fit();
+    return QPoint(f.place.x, f.place.y);
 }
 
 QPoint SceneView::toScene(QPoint viewPixel) const {
-    const QPoint d = viewPixel - origin();
-    const int s = scale();
-    // Whole pixels of the scene, rounding down also left of the origin.
-    const auto down = [s](int v) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
-    return QPoint(down(d.x()), down(d.y()));
+    const shell::Fit f = fit();
+    const auto down = [&f](int v, int at) { return static_cast<int>(std::floor((v - at) / f.scale)); };
+    return QPoint(down(viewPixel.x(), f.place.x), down(viewPixel.y(), f.place.y));
 }
 
-QRect SceneView::toView(const QRect& r) const { return QRect(origin() + r.topLeft() * scale(), r.size() * scale()); }
-
+QRect SceneView::toView(const QRect& r) const {
+    const shell::Fit f = fit();
+    if (f.whole()) return QRect(QPoint(f.place.x, f.place.y) + r.topLeft() * f.draw, r.size() * f.draw);
+    // Every view pixel the rectangle touches.
+    const int left = f.place.x + static_cast<int>(std::floor(r.left() * f.scale));
+    const int top = f.place.y + static_cast<int>(std::floor(r.top() * f.scale));
+    const int right = f.place.x + static_cast<int>(std::ceil((r.left() + r.width()) * f.scale));
+    const int bottom = f.place.y + static_cast<int>(std::ceil((r.top() + r.height()) * f.scale));
+    return QRect(left, top, right - left, bottom - top);
+}
 void SceneView::dropUnusedPictures() {
     // Small pictures (costumes, acorns) stay; the story pictures go.
     for (auto it = pictures_.begin(); it != pictures_.end();) {
@@ -232,7 +240,9 @@ const SceneView::Loaded* SceneView::picture(const std::string& name, const QRect
 
 bool SceneView::updateDirty() {
     const std::vector<shell::PixelRect> damage = view_.takeDamage();
-    for (const shell::PixelRect& r : damage) update(toView(ToQRect(r)));
+    lastDamage_ = QRegion();
+    for (const shell::PixelRect& r : damage) lastDamage_ += toView(ToQRect(r));
+    if (!damage.empty()) update(lastDamage_);
     return !damage.empty();
 }
 
@@ -250,29 +260,126 @@ SceneObject* SceneView::objectAt(QPoint pixel, const std::function<bool(const Sc
 
 void SceneView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    // Pixel art stays crisp when the picture is scaled to a high-density
-    // screen: no smoothing of pictures.
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // Around the scene when filling a screen: black.
-    const QRect scene = toView(sceneRect());
+    const shell::Fit f = fit();
+    // Around the scene: black.
+    const QRect scene(f.place.x, f.place.y, f.place.w, f.place.h);
     for (const QRect& margin : QRegion(event->rect()).subtracted(scene)) p.fillRect(margin, Qt::black);
-    // The rest is painted in pixels of the scene, each scale x scale pixels
-    // of the view: pictures as exact blocks, text by its font at that size.
     const QRect viewArea = event->rect() & scene;
     if (viewArea.isEmpty()) return;
-    const QRect area = QRect(toScene(viewArea.topLeft()), toScene(viewArea.bottomRight())) & sceneRect();
-    p.translate(origin());
-    p.scale(scale(), scale());
-    p.setClipRect(area);
+    // The pixels of the scene under the damage (one more around it between
+    // whole zooms, where smoothing reaches into the neighbours).
+    QRect area = QRect(toScene(viewArea.topLeft()), toScene(viewArea.bottomRight()));
+    if (!f.whole()) area.adjust(-1, -1, 1, 1);
+    area &= sceneRect();
     // Let go of the story pictures no longer shown before loading any new one.
     dropUnusedPictures();
+    if (f.whole()) {
+        // Each pixel of the scene a block of draw x draw pixels of the view:
+        // pictures as exact blocks, text by its font at that size.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.translate(scene.topLeft());
+        p.scale(f.draw, f.draw);
+        paintScene(p, area);
+        return;
+    }
+    // Between whole zooms: drawn at the next whole zoom up, then that
+    // picture scaled down smoothly to the view.
+    const QSize drawn = sceneSize_ * f.draw;
+    if (buffer_.size() != drawn) {
+        // A new size: the view is painted whole anew.
+        buffer_ = QPixmap(drawn);
+        area = sceneRect();
+    }
+    {
+        QPainter b(&buffer_);
+        b.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        b.scale(f.draw, f.draw);
+        paintScene(b, area);
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.setClipRect(viewArea);
+    const QRectF from(QPointF(area.topLeft()) * f.draw, QSizeF(area.size()) * f.draw);
+    const QRectF to(QPointF(scene.topLeft()) + QPointF(area.topLeft()) * f.scale, QSizeF(area.size()) * f.scale);
+    p.drawPixmap(to, buffer_, from);
+}
+
+void SceneView::paintScene(QPainter& p, const QRect& area) {
+    p.setClipRect(area);
     p.fillRect(area, Qt::white);
-    if (const Loaded* bg = picture(background_, sceneRect())) p.drawPixmap(bg->at, bg->pixmap);
+    if (const Loaded* bg = picture(background_, sceneRect()))
+        drawPicture(p, bg->at, *bg, QRect(QPoint(0, 0), bg->pixmap.size()));
     // An object wholly behind something opaque is not painted (nor are its
     // font or picture loaded).
     for (const SceneObject* o : view_.toPaint(FromQRect(area))) {
         if (const auto r = PixelRect(o->rect())) paintObject(p, *o, *r);
     }
+    paintTitleLine(p);
+    if (overlay_) overlay_(p, area);
+}
+
+void SceneView::paintPicture(QPainter& p, const std::string& name, const QRect& r, qreal opacity) {
+    const Loaded* l = picture(name, r);
+    if (!l) return;
+    p.save();
+    p.setOpacity(opacity);
+    p.setClipRect(r, Qt::IntersectClip);
+    p.drawPixmap(r.topLeft() + l->at, l->pixmap);
+    p.restore();
+}
+
+void SceneView::setTitleLine(const SceneObject* titleCard, const std::string& text) {
+    titleCard_ = titleCard;
+    titleText_ = text;
+    if (titleCard_)
+        if (const auto line = shell::TitleLineOver(*titleCard_)) update(toView(ToQRect(line->box)));
+}
+
+// Over the title card, unless something in front of the card hides the place.
+void SceneView::paintTitleLine(QPainter& p) {
+    if (!titleCard_ || titleText_.empty()) return;
+    const auto line = shell::TitleLineOver(*titleCard_);
+    if (!line || view_.hiddenInFront(line->box, titleCard_->z)) return;
+    const shell::Face face = shell::FaceOf(forms::Font{"Times New Roman", 12, true, false});
+    QStringList families;
+    for (const std::string& family : face.families) families << QString::fromStdString(family);
+    QFont font(families.front());
+    font.setFamilies(families);
+    font.setBold(true);
+    const QString text = QString::fromStdString(titleText_);
+    const int pixels = shell::TitleLinePixels(*line, [&](int px) {
+        font.setPixelSize(px);
+        return QFontMetricsF(font, this).horizontalAdvance(text);
+    });
+    font.setPixelSize(pixels);
+    const QFontMetricsF metrics(font, this);
+    const QRect box = ToQRect(line->box);
+    const QPointF at(box.left() + (box.width() - metrics.horizontalAdvance(text)) / 2,
+                     box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent());
+    p.save();
+    p.setFont(font);
+    p.setPen(Colour(shell::TitleLine::kShadow));
+    p.drawText(at + QPointF(1, 1), text);
+    p.setPen(Colour(shell::TitleLine::kInk));
+    p.drawText(at, text);
+    p.restore();
+}
+
+void SceneView::drawPicture(QPainter& p, QPoint to, const Loaded& pic, const QRect& from) {
+    const QTransform t = p.transform();
+    const int zoom = static_cast<int>(t.m11());
+    if (zoom <= 1 || t.m11() != zoom || t.m22() != zoom || t.isRotating()) {
+        p.drawPixmap(to, pic.pixmap, from);
+        return;
+    }
+    if (pic.scaledBy != zoom) {
+        pic.scaled = pic.pixmap.scaled(pic.pixmap.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        pic.scaledBy = zoom;
+    }
+    // Drawn unscaled from the scaled copy: a plain copy of pixels.
+    p.save();
+    p.setTransform(QTransform::fromTranslate(t.dx(), t.dy()));
+    p.drawPixmap(to * zoom, pic.scaled, QRect(from.topLeft() * zoom, from.size() * zoom));
+    p.restore();
 }
 
 void SceneView::paintObject(QPainter& p, const SceneObject& o, const QRect& r) {
@@ -302,7 +409,7 @@ void SceneView::paintSprite(QPainter& p, const SceneObject& o, const QRect& r) {
     const Loaded* pic = picture(o.picture, r);
     if (!pic) return;
     const QRect part = QRect(pic->at, pic->pixmap.size()) & QRect(QPoint(0, 0), r.size());
-    p.drawPixmap(r.topLeft() + part.topLeft(), pic->pixmap, part.translated(-pic->at));
+    drawPicture(p, r.topLeft() + part.topLeft(), *pic, part.translated(-pic->at));
 }
 
 // Text from the top of its rectangle, broken between words, cut off at its

@@ -57,6 +57,14 @@ class Settings {
     bool flag(std::string_view name) const { return file_->values().number(name) != 0; }
     void setFlag(std::string_view name, bool on) { file_->setNumber(name, on); }
 
+    // The keys of an action (View > Controls), by its setting's name
+    // (shell::KeysSetting).
+    void setKeys(std::string_view name, std::vector<std::string> keys) { file_->setKeys(name, std::move(keys)); }
+
+    // Every setting as read and changed: what the session follows
+    // (shell::Session::applySettings).
+    const shell::SettingValues& values() const { return file_->values(); }
+
     const QString& file() const { return path_; }
     // The path of the user's settings file.
     static QString UserFile();

@@ -2,11 +2,12 @@
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -56,6 +57,10 @@ class MenuBarReveal : public QObject {
     bool altAlone_ = false;
 };
 
+// The frame a window manager puts around a window, before the window has
+// one to measure: a title bar and thin borders.
+constexpr int kFrameWidth = 10, kFrameHeight = 40;
+
 }  // namespace
 
 Zoom::Zoom(QMainWindow& window, SceneView& view, Settings& settings)
@@ -69,42 +74,68 @@ Zoom::Zoom(QMainWindow& window, SceneView& view, Settings& settings)
     });
     window.addAction(bar);
     new MenuBarReveal(window.menuBar(), &view);
+    view.setWholeZoomOnly(settings.flag("wholeZoomOnly"));
+    // The ends of the zoom follow the window's size.
+    view.installEventFilter(this);
 }
 
-int Zoom::initialZoom() const {
-    return settings_.zoom() > 0 ? std::min(settings_.zoom(), largestZoom()) : zoomThatFits(0.9);
+bool Zoom::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &view_ && event->type() == QEvent::Resize) updateActions();
+    return false;
 }
 
-int Zoom::zoomThatFits(double share) const {
-    const QScreen* s = window_.screen();
-    if (!s) return 1;
-    const QSize avail = s->availableGeometry().size();
-    // The menu bar and the frame take the same room at every zoom.
-    const int extraH = std::max(window_.menuBar()->sizeHint().height(), 0) + 40;
-    const int extraW = 20;
-    const int w = static_cast<int>(std::floor(avail.width() * share)) - extraW;
-    const int h = static_cast<int>(std::floor(avail.height() * share)) - extraH;
-    const QSize scene = view_.sceneSize();
-    return shell::WholeZoomThatFits({w, h}, {scene.width(), scene.height()});
+int Zoom::initialZoom() const { return settings_.zoom() > 0 ? std::min(settings_.zoom(), largestZoom()) : largestZoom(); }
+
+int Zoom::menuHeight(int width) const {
+    const QMenuBar* bar = window_.menuBar();
+    const int h = bar->heightForWidth(width);
+    return h > 0 ? h : bar->sizeHint().height();
 }
 
-// A 1080-line screen takes the game at 2x, its menu bar reaching below.
+QSize Zoom::extra(int width) const {
+    const int menu = menuHeight(width);
+    QSize frame(kFrameWidth, kFrameHeight);
+    if (window_.isVisible()) frame = window_.frameGeometry().size() - window_.geometry().size();
+    return QSize(frame.width(), frame.height() + std::max(menu, 0));
+}
+
 int Zoom::largestZoom() const {
     const QScreen* s = window_.screen();
     if (!s) return 1;
-    const QSize full = s->geometry().size();
+    const QSize avail = s->availableGeometry().size();
     const QSize scene = view_.sceneSize();
-    return shell::WholeZoomThatFits({full.width(), full.height()}, {scene.width(), scene.height()});
+    int zoom = 1;
+    while (zoom < shell::kLargestZoom) {
+        const QSize next = scene * (zoom + 1);
+        const QSize room = next + extra(next.width());
+        if (room.width() > avail.width() || room.height() > avail.height()) break;
+        ++zoom;
+    }
+    return zoom;
 }
 
-void Zoom::setZoom(int zoom) {
+void Zoom::setZoom(int zoom, bool remember) {
+    if (fullScreen()) return;
     zoom = std::clamp(zoom, 1, largestZoom());
-    if (fullScreen() || zoom == view_.zoom()) return;
+    if (window_.isMaximized()) window_.showNormal();
     view_.setZoom(zoom);
-    settings_.setZoom(zoom);
+    // The window's own area: the drawing area and the menu bar above it.
+    const QSize size = view_.sizeHint();
+    window_.resize(size.width(), size.height() + (window_.menuBar()->isHidden() ? 0 : menuHeight(size.width())));
+    if (remember) settings_.setZoom(zoom);
+    updateActions();
 }
 
-void Zoom::zoomBy(int steps) { setZoom(view_.zoom() + steps); }
+void Zoom::zoomBy(int steps) {
+    const double scale = view_.scale();
+    const int from = steps > 0 ? static_cast<int>(std::floor(scale + 1e-9)) : static_cast<int>(std::ceil(scale - 1e-9));
+    setZoom(std::max(from + steps, 1));
+}
+
+void Zoom::setWholeZoomOnly(bool on) {
+    view_.setWholeZoomOnly(on);
+    updateActions();
+}
 
 bool Zoom::fullScreen() const { return view_.filling(); }
 
@@ -113,26 +144,60 @@ void Zoom::setFullScreen(bool on) {
     if (QAction* full = window_.findChild<QAction*>(QStringLiteral("mnuFullScreen")); full && full->isChecked() != on)
         full->setChecked(on);
     if (on) {
-        // The fixed size of the window gives way to the screen's.
-        window_.layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-        window_.setMinimumSize(0, 0);
-        window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        normal_ = window_.geometry();
+        wasMaximised_ = window_.isMaximized();
         window_.menuBar()->hide();
         view_.setFilling(true);
         view_.setMouseTracking(true);  // for the top edge
         window_.showFullScreen();
         // Where no window manager takes the window to full screen, it goes
         // there itself.
-        if (const QScreen* s = window_.screen()) window_.setGeometry(s->geometry());
+        QTimer::singleShot(250, this, [this] {
+            const QScreen* s = window_.screen();
+            if (fullScreen() && s && window_.geometry() != s->geometry()) window_.setGeometry(s->geometry());
+        });
     } else {
         view_.setFilling(false);
         view_.setMouseTracking(false);
         window_.menuBar()->show();
-        window_.showNormal();
-        window_.layout()->setSizeConstraint(QLayout::SetFixedSize);
+        if (wasMaximised_) {
+            window_.showMaximized();
+        } else {
+            window_.showNormal();
+            if (normal_.isValid()) window_.setGeometry(normal_);
+        }
     }
     settings_.setFullScreen(on);
     view_.setFocus();
+    updateActions();
+}
+
+void Zoom::updateActions() {
+    const auto find = [this](const char* name) { return window_.findChild<QAction*>(QString::fromUtf8(name)); };
+    QAction* in = find("mnuZoomIn");
+    QAction* out = find("mnuZoomOut");
+    QAction* actual = find("mnuActualSize");
+    const double scale = view_.scale();
+    const bool whole = std::abs(scale - std::round(scale)) < 1e-9;
+    if (in) in->setEnabled(!fullScreen() && std::floor(scale + 1e-9) < largestZoom());
+    if (out) out->setEnabled(!fullScreen() && scale > 1 + 1e-9);
+    if (actual) actual->setEnabled(!fullScreen());
+    if (!readout_ && actual) {
+        // Under Actual Size, the scale in use, for reading only.
+        auto* menu = qobject_cast<QMenu*>(actual->parent());
+        if (!menu) menu = window_.findChild<QMenu*>(QStringLiteral("mnuView"));
+        if (menu) {
+            const QList<QAction*> all = menu->actions();
+            const qsizetype at = all.indexOf(actual);
+            readout_ = new QAction(menu);
+            readout_->setObjectName(QStringLiteral("zoomInUse"));
+            readout_->setEnabled(false);
+            menu->insertAction(at >= 0 && at + 1 < all.size() ? all[at + 1] : nullptr, readout_);
+        }
+    }
+    if (readout_)
+        readout_->setText(whole ? tr("Zoom in use: %1\u00d7").arg(std::lround(scale))
+                                : tr("Zoom in use: %1\u00d7 (fitted)").arg(scale, 0, 'f', 2));
 }
 
 }  // namespace brisko::desktop

@@ -231,6 +231,14 @@ class Runner {
     void error(int line, const std::string& message);
     void execute(const Command& c);
     void setOrExpect(const Command& c);
+    void checkMsgBox(const Command& c);
+    void setOrExpectField(const Command& c);
+    void setOrExpectProperty(const Command& c);
+    template <typename Get, typename Set, typename Parse, typename Show>
+    void apply(const Command& c, const Get& get, const Set& set, Parse parse, Show show, const char* kind);
+    // Counts a check (or prints the value): `expected` and `got` as the
+    // message shows them.
+    void report(const Command& c, const std::string& expected, const std::string& got, bool equal);
     void callProcedure(const Command& c);
 
     Driver& d_;

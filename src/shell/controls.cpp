@@ -23,6 +23,9 @@ constexpr ActionInfo kActions[] = {
     {Action::Throw, "throw", "Throw an acorn", key::kThrow, {}, false, {"Space", nullptr},
      {PadButton::West, PadButton::East}},
     {Action::Pause, "pause", "Pause", key::kEsc, {key::kPause, key::kPause2}, false, {"Escape", "KeyP"}, {PadButton::Start, kNoPad}},
+    // Held, the game runs backwards (shell/extras.h).
+    {Action::Rewind, "rewind", "Rewind (hold)", kRewindCode, {}, false, {"Backspace", nullptr},
+     {PadButton::LeftShoulder, kNoPad}},
 };
 static_assert(std::size(kActions) == kActionCount);
 
@@ -139,6 +142,28 @@ std::optional<Action> Bindings::actionOf(std::string_view key) const {
     return std::nullopt;
 }
 
+KeyTable TableOf(const Bindings& b) {
+    KeyTable t;
+    for (const ActionInfo& a : kActions) {
+        const std::vector<std::string> keys = b.keys(a.action);
+        for (std::size_t i = 0; i < keys.size() && i < kKeysPerAction; ++i) t[Slot(a.action)][i] = keys[i];
+    }
+    return t;
+}
+
+std::vector<std::string> DuplicateKeys(const KeyTable& table) {
+    std::vector<std::string> seen, twice;
+    for (const auto& places : table)
+        for (const std::string& k : places) {
+            if (k.empty()) continue;
+            if (std::find(seen.begin(), seen.end(), k) == seen.end())
+                seen.push_back(k);
+            else if (std::find(twice.begin(), twice.end(), k) == twice.end())
+                twice.push_back(k);
+        }
+    return twice;
+}
+
 namespace {
 
 constexpr PresetInfo kPresets[] = {
@@ -151,7 +176,8 @@ constexpr PresetInfo kPresets[] = {
        {"ArrowDown", "Numpad2"},
        {"KeyZ", "Numpad0"},
        {"Space", nullptr},
-       {"Escape", "KeyP"}}}},
+       {"Escape", "KeyP"},
+       {"Backspace", nullptr}}}},
     {Preset::Arrows,
      "arrows",
      "Arrows (Space jumps, X throws)",
@@ -161,7 +187,8 @@ constexpr PresetInfo kPresets[] = {
        {"ArrowDown", nullptr},
        {"Space", nullptr},
        {"KeyX", nullptr},
-       {"Escape", "KeyP"}}}},
+       {"Escape", "KeyP"},
+       {"Backspace", nullptr}}}},
     {Preset::Wasd,
      "wasd",
      "WASD (Space jumps, J or X throws)",
@@ -171,7 +198,8 @@ constexpr PresetInfo kPresets[] = {
        {"KeyS", nullptr},
        {"Space", nullptr},
        {"KeyJ", "KeyX"},
-       {"Escape", "KeyP"}}}},
+       {"Escape", "KeyP"},
+       {"Backspace", nullptr}}}},
 };
 
 // "Left or Keypad 4"
@@ -229,6 +257,15 @@ std::string KeyLine(const Bindings& b) {
     add(KeysText(b, Action::Throw) + ": throw an acorn");
     add(KeysText(b, Action::Pause) + ": pause");
     return line;
+}
+
+std::string RebindWarning(const Bindings& b, Action a, std::string_view key) {
+    const auto owner = b.actionOf(key);
+    if (!owner || *owner == a) return "";
+    const std::string caption = Info(*owner).caption;
+    const auto left = b.keys(*owner).size() - 1;
+    return KeyCaption(key) + " did " + caption + "; now it does " + Info(a).caption + ". " + caption +
+           (left == 0 ? " has no key left." : " keeps its other key.");
 }
 
 bool KnownKey(std::string_view key) {

@@ -27,11 +27,15 @@
 
 namespace brisko::shell {
 
-enum class Action { WalkLeft, WalkRight, ClimbUp, ClimbDown, Jump, Throw, Pause };
-inline constexpr int kActionCount = 7;
+enum class Action { WalkLeft, WalkRight, ClimbUp, ClimbDown, Jump, Throw, Pause, Rewind };
+inline constexpr int kActionCount = 8;
+
+// What the rewind's keys "type": no character of the game's, a word to the
+// session (Session::pressKey) that the player holds the rewind.
+inline constexpr std::int16_t kRewindCode = -2;
 
 // A pad's buttons in the usual layout, named by where they sit.
-enum class PadButton { South, East, West, North, Back, Guide, Start, Up, Down, Left, Right, Other, Count };
+enum class PadButton { South, East, West, North, Back, Guide, Start, Up, Down, Left, Right, LeftShoulder, Other, Count };
 
 struct ActionInfo {
     Action action;
@@ -73,6 +77,15 @@ class Bindings {
     std::array<std::array<std::string, kKeysPerAction>, kActionCount> keys_;
 };
 
+// The keys of every action as the player edits them (View > Controls): by
+// action in the order of Actions(), each place a key's name or "" for none.
+using KeyTable = std::array<std::array<std::string, kKeysPerAction>, kActionCount>;
+KeyTable TableOf(const Bindings& b);
+// The keys a table holds in more than one place, each named once, in the
+// order their second places come: the player is warned of them, and the table is not taken
+// while any is left.
+std::vector<std::string> DuplicateKeys(const KeyTable& table);
+
 // The sets of keys a player can start from (View > Controls).
 enum class Preset { Classic, Arrows, Wasd };
 struct PresetInfo {
@@ -87,6 +100,12 @@ Bindings PresetBindings(Preset p);
 // The keys in use in one line, for a player to read: "Arrows or keypad: walk
 // and climb  Z or Keypad 0: jump  Space: throw an acorn  Esc or P: pause".
 std::string KeyLine(const Bindings& b);
+
+// What giving `key` to `a` takes from another action, for the player to read
+// (a key does one action at most): "Space did Throw an acorn; now it does
+// Jump. Throw an acorn has no key left." Empty when the key is free, or `a`'s
+// already.
+std::string RebindWarning(const Bindings& b, Action a, std::string_view key);
 
 // A key's name the way every face writes it, for a key the faces know:
 // letters "KeyA".."KeyZ", digits "Digit0".."Digit9", "Numpad0".."Numpad9",

@@ -20,9 +20,21 @@ constexpr MenuCommand kItems[] = {
      kBothFaces},
     {Command::ActualSize, "mnuActualSize", "&Actual Size", "mnuView", {Shortcut{"Ctrl+0"}, None, None}, nullptr,
      false, kBothFaces},
+    {Command::WholeZoomOnly, "mnuWholeZoomOnly", "W&hole Zoom Only", "mnuView", {None, None, None}, "wholeZoomOnly",
+     false, kBothFaces},
     {Command::FullScreen, "mnuFullScreen", "&Full Screen", "mnuView",
      {Shortcut{"F11", kDesktop}, Shortcut{"Alt+Enter"}, Shortcut{"Alt+Return", kDesktop}}, "fullScreen", false,
      kBothFaces},
+    {Command::Controls, "mnuControls", "&Controls...", "mnuView", {None, None, None}, nullptr, true, kBothFaces},
+    {Command::TouchControls, "mnuTouchControls", "&Touch Controls", "mnuView", {None, None, None},
+     "touchControls", false, kBrowser},
+    // The game kept when the player left (shell/extras.h).
+    {Command::Continue, "mnuContinue", "&Continue", "mnuFile", {None, None, None}, nullptr, true, kBothFaces},
+    {Command::Rewind, "mnuRewind", "&Rewind", "mnuView", {None, None, None}, "rewind", true, kBothFaces},
+    {Command::LevelTimer, "mnuLevelTimer", "Level &Timer", "mnuView", {None, None, None}, "levelTimer", false,
+     kBothFaces},
+    {Command::Ghost, "mnuGhost", "&Ghost", "mnuOptions", {None, None, None}, "ghost", true, kBothFaces},
+    {Command::BestScores, "mnuBestScores", "&Best Scores", "mnuInfo", {None, None, None}, nullptr, true, kBothFaces},
 };
 
 }  // namespace

@@ -26,6 +26,14 @@ enum class Command {
     ActualSize,
     FullScreen,
     OpenReplay,
+    WholeZoomOnly,
+    Controls,
+    TouchControls,
+    Continue,
+    Rewind,
+    LevelTimer,
+    Ghost,
+    BestScores,
 };
 
 // Which faces carry an item or a shortcut.

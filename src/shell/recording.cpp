@@ -193,6 +193,22 @@ void Recording::rewound(std::int64_t at) {
     lastLives_ = game_.txtlives.Text.str();
 }
 
+std::string Recording::soFar() const {
+    std::string out = text_ + buffer_;
+    for (std::int64_t left = finished_ ? 0 : pendingWait_; left > 0;) {
+        const std::int64_t ms = std::min(left, script::kLongestWaitMs);
+        out += "wait " + std::to_string(ms) + "\n";
+        left -= ms;
+    }
+    return out;
+}
+
+void Recording::checkNow() {
+    if (finished_ || !writePending()) return;
+    checks();
+    if (!finished_) flush(false);
+}
+
 void Recording::finish() {
     if (finished_) return;
     // The end goes into the room kept for it.

@@ -54,6 +54,10 @@ class Recording : public SessionWatcher {
 
     // The text up to the last check.
     const std::string& text() const { return text_; }
+    // The text of everything played so far, the time since the last input
+    // included, without ending the recording (a game kept as the player
+    // leaves, who may yet come back to it).
+    std::string soFar() const;
     bool finished() const { return finished_; }
 
     void clockMoves(bool catchUp, std::int64_t to) override;
@@ -65,6 +69,9 @@ class Recording : public SessionWatcher {
     // Checks after a change of level or lives.
     void entered() override;
     void rewound(std::int64_t at) override;
+    // Checks now, and hands the text over: a text that plays to this moment
+    // and checks the game there (a face closing one game's file).
+    void checkNow();
     // The end of play: the time since the last input, the checks, the text
     // handed over. Nothing is written after it.
     void finish();

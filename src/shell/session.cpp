@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <utility>
 
 #include "game/codes.h"
 
@@ -132,6 +133,7 @@ bool Session::enter(const std::function<void()>& call, const PlayerInput* input)
 }
 
 bool Session::act(const std::function<void()>& call, const PlayerInput* input) {
+    if (beforeAct_ && depth_ == 0 && !quiet_) std::exchange(beforeAct_, nullptr)();
     // Anything but the timer is the player at work: every tick on time.
     clock_.playerActed();
     return enter(call, input);
@@ -151,6 +153,12 @@ void Session::typeKey(std::int16_t code) {
 
 bool Session::pressKey(int id, std::int16_t code, bool autoRepeat) {
     if (quit_) return false;
+    if (code == kRewindCode) {
+        if (autoRepeat || rewindKey_ != 0) return false;
+        rewindKey_ = id == 0 ? -1 : id;
+        if (onRewindKey) onRewindKey(true);
+        return false;
+    }
     if (!held_.press(id, code, autoRepeat)) return false;
     // Where the key goes is decided now, before the ticks it waited for.
     const KeyRoute route = game_->scene.routeKey(code, autoRepeat);
@@ -159,7 +167,19 @@ bool Session::pressKey(int id, std::int16_t code, bool autoRepeat) {
     return act([route] { route(); }, &in);
 }
 
-void Session::releaseKey(int id, bool autoRepeat) { held_.release(id, autoRepeat); }
+void Session::releaseKey(int id, bool autoRepeat) {
+    if (rewindKey_ != 0 && (id == 0 ? -1 : id) == rewindKey_ && !autoRepeat) {
+        rewindKey_ = 0;
+        if (onRewindKey) onRewindKey(false);
+        return;
+    }
+    held_.release(id, autoRepeat);
+}
+
+void Session::releaseAllKeys() {
+    held_.releaseAll();
+    if (rewindKey_ != 0) releaseKey(rewindKey_ == -1 ? 0 : rewindKey_, false);
+}
 
 bool Session::pressNamedKey(int id, const std::string& name, char32_t text, bool commandHeld, bool autoRepeat) {
     const auto code = CharacterFor(bindings_, name, text, nextShown(), commandHeld);

@@ -125,7 +125,11 @@ class Session {
     bool pressKey(int id, std::int16_t code, bool autoRepeat);
     void releaseKey(int id, bool autoRepeat);
     // Every key counts as let go: the keyboard went elsewhere.
-    void releaseAllKeys() { held_.releaseAll(); }
+    void releaseAllKeys();
+    // A key that types kRewindCode (shell/controls.h) reaches no game: it
+    // goes down and comes up here (its keyboard repeats left out), for
+    // whoever runs the rewind (shell/extras.h).
+    std::function<void(bool held)> onRewindKey;
     // A key by name (shell/controls.h): its character through the player's
     // bindings, then as pressKey. `text` is the character the keyboard
     // says it typed (0 for none); `commandHeld`: Ctrl, Alt or Meta is held
@@ -190,6 +194,10 @@ class Session {
     // Nothing has reached the game since start-up: no input, no level
     // offered. A kept game can be brought back only into such a game.
     bool untouched() const { return !touched_; }
+    // Runs `first` once, outside any entry, before the next act() (the
+    // player's next input) does anything: the levels reached, offered only
+    // once the player has not chosen to continue a kept game.
+    void beforeNextAct(std::function<void()> first) { beforeAct_ = std::move(first); }
 
     // ---- The player's comforts -------------------------------------------
 
@@ -258,6 +266,8 @@ class Session {
     bool timeHeld_ = false;
     bool touched_ = false;
     bool pauseWhenAway_ = true;
+    int rewindKey_ = 0;  // the id of the key holding the rewind, 0: none
+    std::function<void()> beforeAct_;
 };
 
 }  // namespace brisko::shell

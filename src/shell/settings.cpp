@@ -153,6 +153,63 @@ bool SettingValues::setLevels(std::string_view name, std::set<int> levels) {
     return true;
 }
 
+namespace {
+
+// "2,3,7", "2, 3, 7", one level alone, or nothing; an empty list as
+// QSettings writes one.
+std::optional<std::set<int>> ReadLevels(const SettingRow& row, std::string_view value) {
+    std::set<int> levels;
+    std::string_view rest = value == "@Invalid()" ? std::string_view() : value;
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        const std::string_view part = Trim(rest.substr(0, comma));
+        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+        if (part.empty()) continue;
+        const auto v = Whole(part, row.lo, row.hi);
+        if (!v) return std::nullopt;
+        levels.insert(*v);
+    }
+    return levels;
+}
+
+// One setting's value as the file writes it, kept in `values`; false when
+// it is not a value of the setting's kind.
+bool ReadValue(const SettingRow& row, const std::string& value, SettingValues& values) {
+    switch (row.type) {
+        case SettingType::Bool: {
+            const std::string b = Lower(value);
+            if (b != "true" && b != "false") return false;
+            values.setNumber(row.name, b == "true" ? 1 : 0);
+            return true;
+        }
+        case SettingType::Int: {
+            const auto v = Whole(value, row.lo, row.hi);
+            if (v) values.setNumber(row.name, *v);
+            return v.has_value();
+        }
+        case SettingType::Levels: {
+            auto levels = ReadLevels(row, value);
+            if (levels) values.setLevels(row.name, std::move(*levels));
+            return levels.has_value();
+        }
+        case SettingType::Keys: {
+            std::vector<std::string> keys;
+            std::string_view rest = value;
+            while (!rest.empty()) {
+                const auto comma = rest.find(',');
+                keys.emplace_back(Trim(rest.substr(0, comma)));
+                rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+            }
+            auto list = KeyList(std::move(keys));
+            if (list) values.setKeys(row.name, std::move(*list));
+            return list.has_value();
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 ParsedSettings ParseSettings(std::string_view text) {
     ParsedSettings p;
     std::string section(kGeneral);
@@ -196,55 +253,7 @@ ParsedSettings ParseSettings(std::string_view text) {
         // The last of two lines for one setting is the one that counts.
         std::erase(p.nonsense, std::string(row->name));
         const auto value = Unquote(Trim(line.substr(eq + 1)));
-        bool sense = value.has_value();
-        if (sense) {
-            switch (row->type) {
-                case SettingType::Bool: {
-                    const std::string b = Lower(*value);
-                    sense = b == "true" || b == "false";
-                    if (sense) p.values.setNumber(row->name, b == "true" ? 1 : 0);
-                    break;
-                }
-                case SettingType::Int: {
-                    const auto v = Whole(*value, row->lo, row->hi);
-                    sense = v.has_value();
-                    if (sense) p.values.setNumber(row->name, *v);
-                    break;
-                }
-                case SettingType::Levels: {
-                    // "2,3,7", "2, 3, 7", one level alone, or nothing; an
-                    // empty list as QSettings writes one.
-                    std::set<int> levels;
-                    std::string_view rest = *value == "@Invalid()" ? std::string_view() : std::string_view(*value);
-                    while (sense && !rest.empty()) {
-                        const auto comma = rest.find(',');
-                        const std::string_view part = Trim(rest.substr(0, comma));
-                        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
-                        if (part.empty()) continue;
-                        const auto v = Whole(part, row->lo, row->hi);
-                        if (v)
-                            levels.insert(*v);
-                        else
-                            sense = false;
-                    }
-                    if (sense) p.values.setLevels(row->name, std::move(levels));
-                    break;
-                }
-                case SettingType::Keys: {
-                    std::vector<std::string> keys;
-                    std::string_view rest = *value;
-                    while (!rest.empty()) {
-                        const auto comma = rest.find(',');
-                        keys.emplace_back(Trim(rest.substr(0, comma)));
-                        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
-                    }
-                    auto list = KeyList(std::move(keys));
-                    sense = list.has_value();
-                    if (sense) p.values.setKeys(row->name, std::move(*list));
-                    break;
-                }
-            }
-        }
+        const bool sense = value && ReadValue(*row, *value, p.values);
         if (!sense) {
             // The default stands for it.
             p.values.reset(row->name);

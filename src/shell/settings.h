@@ -51,6 +51,9 @@ inline constexpr SettingRow kSettingRows[] = {
     {"fullScreen", SettingType::Bool, 0},              // full screen at the last close
     {"levelsReached", SettingType::Levels, 0, 1, 11},  // Jump to Level's entries
     {"wholeZoomOnly", SettingType::Bool, 0},           // View > Whole Zoom Only
+    {"rewind", SettingType::Bool, 1},                  // View > Rewind
+    {"levelTimer", SettingType::Bool, 0},              // View > Level Timer
+    {"ghost", SettingType::Bool, 0},                   // Options > Ghost
     // The player's keys (View > Controls), by action; the defaults are the
     // controls' own (shell/controls.h).
     {"walkLeftKeys", SettingType::Keys, 0},
@@ -60,6 +63,8 @@ inline constexpr SettingRow kSettingRows[] = {
     {"jumpKeys", SettingType::Keys, 0},
     {"throwKeys", SettingType::Keys, 0},
     {"pauseKeys", SettingType::Keys, 0},
+    {"rewindKeys", SettingType::Keys, 0},
+    {"touchControls", SettingType::Bool, 1},  // the page's View > Touch Controls: shown on a touch
 };
 
 // The setting that holds an action's keys: its name and "Keys".

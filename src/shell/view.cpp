@@ -280,4 +280,19 @@ Fit FitScene(Size available, Size scene, bool wholeOnly) {
     return f;
 }
 
+std::optional<TitleLine> TitleLineOver(const forms::SceneObject& titleCard) {
+    if (!titleCard.Visible) return std::nullopt;
+    const auto card = PixelRectOf(titleCard.rect());
+    if (!card) return std::nullopt;
+    // Below "the Squirrel", above NEXT, across the part of the card the
+    // window shows.
+    return TitleLine{{card->x + 11, card->y + 450, 570, 22}};
+}
+
+int TitleLinePixels(const TitleLine& line, const std::function<double(int pixels)>& measure) {
+    int pixels = TitleLine::kLargest;
+    while (pixels > TitleLine::kSmallest && measure(pixels) > line.box.w) --pixels;
+    return pixels;
+}
+
 }  // namespace brisko::shell

@@ -154,6 +154,24 @@ class View {
     mutable const forms::SceneObject* lastCover_ = nullptr;
 };
 
+// ---- The title card's key line -------------------------------------------------
+
+// The keys in use (shell::KeyLine) in one line over the title card, where
+// the picture leaves room for it above NEXT: every face draws it the same,
+// centred in the box, in the first of the faces' serif families, bold, as
+// large as fits the box's width from kLargest down to kSmallest pixels,
+// light ink with a dark shadow one pixel down and right. Nothing while the
+// title card is not shown.
+struct TitleLine {
+    PixelRect box;
+    static constexpr int kLargest = 16, kSmallest = 12;
+    static constexpr forms::Rgb kInk = 0xF4C542, kShadow = 0x3A2404;
+};
+std::optional<TitleLine> TitleLineOver(const forms::SceneObject& titleCard);
+// The size the line is drawn at: the largest from kLargest down whose width,
+// as `measure` gives it for a size, fits the box (kSmallest at least).
+int TitleLinePixels(const TitleLine& line, const std::function<double(int pixels)>& measure);
+
 // ---- Scale -------------------------------------------------------------------
 
 // The largest zoom a face offers.

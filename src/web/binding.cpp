@@ -35,13 +35,29 @@ const char* CommandName(shell::Command c) {
             return "fullScreen";
         case shell::Command::OpenReplay:
             return "openReplay";
+        case shell::Command::WholeZoomOnly:
+            return "wholeZoomOnly";
+        case shell::Command::Controls:
+            return "controls";
+        case shell::Command::TouchControls:
+            return "touchControls";
+        case shell::Command::Continue:
+            return "continue";
+        case shell::Command::Rewind:
+            return "rewind";
+        case shell::Command::LevelTimer:
+            return "levelTimer";
+        case shell::Command::Ghost:
+            return "ghost";
+        case shell::Command::BestScores:
+            return "bestScores";
     }
     return "";
 }
 
 const char* PadButtonName(shell::PadButton b) {
     static constexpr const char* kNames[] = {"South", "East", "West", "North", "Back", "Guide",
-                                             "Start", "Up",   "Down", "Left",  "Right", "Other"};
+                                             "Start", "Up",   "Down", "Left",  "Right", "LeftShoulder", "Other"};
     const auto i = static_cast<std::size_t>(b);
     return i < std::size(kNames) ? kNames[i] : nullptr;
 }
@@ -104,6 +120,39 @@ val ViewMenu() {
     return v;
 }
 
+// The fit rule (shell/view.h): { scale, draw, x, y, w, h } for a scene of
+// sceneW x sceneH in an area of availW x availH.
+val FitScene(int availW, int availH, int sceneW, int sceneH, bool wholeOnly) {
+    const shell::Fit f = shell::FitScene({availW, availH}, {sceneW, sceneH}, wholeOnly);
+    val v = val::object();
+    v.set("scale", f.scale);
+    v.set("draw", f.draw);
+    v.set("x", f.place.x);
+    v.set("y", f.place.y);
+    v.set("w", f.place.w);
+    v.set("h", f.place.h);
+    return v;
+}
+
+int WholeZoomThatFits(int availW, int availH, int sceneW, int sceneH) {
+    return shell::WholeZoomThatFits({availW, availH}, {sceneW, sceneH});
+}
+
+// The presets of the controls: { name, caption } each.
+val Presets() {
+    val list = val::array();
+    for (const shell::PresetInfo& p : shell::Presets()) {
+        val v = val::object();
+        v.set("name", std::string(p.name));
+        v.set("caption", std::string(p.caption));
+        list.call<void>("push", v);
+    }
+    return list;
+}
+
+std::string KeyCaption(const std::string& key) { return shell::KeyCaption(key); }
+bool KnownKey(const std::string& key) { return shell::KnownKey(key); }
+
 int LargestZoom() { return shell::kLargestZoom; }
 
 std::string BackgroundPicture() { return shell::kBackgroundPicture; }
@@ -150,6 +199,11 @@ EMSCRIPTEN_BINDINGS(brisko_tables) {
     emscripten::function("faceMenuItems", &FaceMenuItems);
     emscripten::function("viewMenu", &ViewMenu);
     emscripten::function("largestZoom", &LargestZoom);
+    emscripten::function("fitScene", &FitScene);
+    emscripten::function("wholeZoomThatFits", &WholeZoomThatFits);
+    emscripten::function("presets", &Presets);
+    emscripten::function("keyCaption", &KeyCaption);
+    emscripten::function("knownKey", &KnownKey);
     emscripten::function("backgroundPicture", &BackgroundPicture);
     emscripten::function("drawingArea", &DrawingArea);
     emscripten::function("wrapLines", &WrapLines);
@@ -178,8 +232,27 @@ EMSCRIPTEN_BINDINGS(brisko_game) {
         .function("smoothWalking", &Game::smoothWalking)
         .function("setPauseWhenAway", &Game::setPauseWhenAway)
         .function("pauseWhenAway", &Game::pauseWhenAway)
+        .function("loadSettings", &Game::loadSettings)
+        .function("settingsText", &Game::settingsText)
+        .function("setting", &Game::setting)
+        .function("setSetting", &Game::setSetting)
+        .function("keysOf", &Game::keysOf)
+        .function("bindKey", &Game::bindKey)
+        .function("usePreset", &Game::usePreset)
+        .function("pressAction", &Game::pressAction)
+        .function("padButton", &Game::padButton)
+        .function("padAxis", &Game::padAxis)
+        .function("padGone", &Game::padGone)
         .function("offerLevels", &Game::offerLevels)
         .function("levelsOffered", &Game::levelsOffered)
+        .function("setExtra", &Game::setExtra)
+        .function("canContinue", &Game::canContinue)
+        .function("continueGame", &Game::continueGame)
+        .function("leaving", &Game::leaving)
+        .function("rewinding", &Game::rewinding)
+        .function("bestScores", &Game::bestScores)
+        .function("extraLines", &Game::extraLines)
+        .function("ghost", &Game::ghost)
         .function("inPlay", &Game::inPlay)
         .function("nextShown", &Game::nextShown)
         .function("menuVersion", &Game::menuVersion)
@@ -192,6 +265,7 @@ EMSCRIPTEN_BINDINGS(brisko_game) {
         .function("takeDamage", &Game::takeDamage)
         .function("toPaint", &Game::toPaint)
         .function("cover", &Game::cover)
+        .function("titleLine", &Game::titleLine)
         .function("buttonAt", &Game::buttonAt)
         .function("area", &Game::area)
         .function("zoomThatFits", &Game::zoomThatFits)

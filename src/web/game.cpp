@@ -60,6 +60,39 @@ void PushRect(std::vector<int>& out, const shell::PixelRect& r) {
     out.insert(out.end(), {r.x, r.y, r.w, r.h});
 }
 
+bool Callable(const val& host, const char* name) {
+    return host.typeOf().as<std::string>() == "object" && host[name].typeOf().as<std::string>() == "function";
+}
+
+// The page's keeping of the extras' texts (local storage).
+shell::Keeper PageKeeper(val host) {
+    shell::Keeper k;
+    k.read = [host](const std::string& name, std::string*) -> std::optional<std::string> {
+        if (!Callable(host, "keepRead")) return std::nullopt;
+        const val v = host.call<val>("keepRead", name);
+        if (v.typeOf().as<std::string>() != "string") return std::nullopt;
+        return v.as<std::string>();
+    };
+    k.write = [host](const std::string& name, const std::string& text) {
+        if (!Callable(host, "keepWrite")) return std::string();
+        const val v = host.call<val>("keepWrite", name, text);
+        return v.typeOf().as<std::string>() == "string" ? v.as<std::string>() : std::string();
+    };
+    k.remove = [host](const std::string& name) {
+        if (Callable(host, "keepRemove")) host.call<void>("keepRemove", name);
+    };
+    k.putAside = [host](const std::string& name) {
+        if (Callable(host, "keepAside")) host.call<void>("keepAside", name);
+    };
+    return k;
+}
+
+std::string Today(const val& host) {
+    if (!Callable(host, "today")) return {};
+    const val v = host.call<val>("today");
+    return v.typeOf().as<std::string>() == "string" ? v.as<std::string>() : std::string();
+}
+
 }  // namespace
 
 Game::Game(val host)
@@ -75,6 +108,9 @@ Game::Game(val host)
     // Changes hidden behind something opaque (the bunnies behind the title
     // card) are not painted, and do not keep the clock awake.
     view_.watchScene();
+    extras_ = std::make_unique<shell::Extras>(session_, PageKeeper(host_), [this] { return Today(host_); },
+                                              [this](const std::string& m) { MsgBox(std::string(), m); });
+    extras_->applySettings(settings_);
 }
 
 Game::~Game() = default;
@@ -108,11 +144,11 @@ void Game::Cue(std::string_view name) {
 // ---- Time ------------------------------------------------------------------------
 
 bool Game::wake() {
-    return session_.wake([this] { return collectDamage(); });
+    return extras_->wake([this] { return collectDamage(); });
 }
 
 double Game::plan() {
-    const auto wake = session_.plan([this] { return view_.fullyCovered(); });
+    const auto wake = extras_->plan([this] { return view_.fullyCovered(); });
     return wake ? static_cast<double>(wake->in) : -1;
 }
 
@@ -160,7 +196,7 @@ void Game::offerLevels(const val& levels) {
     std::set<int> offered;
     for (double n : Numbers(levels))
         if (std::isfinite(n) && std::abs(n) < 1e6 && n == std::floor(n)) offered.insert(static_cast<int>(n));
-    session_.offerLevels(offered);
+    extras_->offerLevels(offered);
 }
 
 val Game::levelsOffered() const {
@@ -168,7 +204,142 @@ val Game::levelsOffered() const {
     return TypedArray<int>("Int32Array", std::vector<int>(levels.begin(), levels.end()));
 }
 
+void Game::applySettings() {
+    session_.applySettings(settings_);
+    // Rewind, the level timer and the ghost follow the same settings.
+    if (extras_) extras_->applySettings(settings_);
+}
+
+void Game::loadSettings(const std::string& text) {
+    shell::ParsedSettings parsed = shell::ParseSettings(text);
+    settings_ = std::move(parsed.values);
+    otherSettings_ = std::move(parsed.others);
+    applySettings();
+}
+
+int Game::setting(const std::string& name) const {
+    const shell::SettingRow* row = shell::FindSetting(name);
+    if (!row || (row->type != shell::SettingType::Bool && row->type != shell::SettingType::Int)) return 0;
+    return settings_.number(name);
+}
+
+void Game::setSetting(const std::string& name, int value) {
+    const shell::SettingRow* row = shell::FindSetting(name);
+    if (!row || (row->type != shell::SettingType::Bool && row->type != shell::SettingType::Int)) return;
+    if (row->type == shell::SettingType::Bool) value = value != 0;
+    if (settings_.setNumber(name, value)) applySettings();
+}
+
+val Game::keysOf(const std::string& action) const {
+    val list = val::array();
+    const shell::SettingRow* row = shell::FindSetting(shell::KeysSetting(action));
+    if (!row || !shell::ActionNamed(action)) return list;
+    for (const std::string& k : settings_.keys(row->name)) list.call<void>("push", k);
+    return list;
+}
+
+// The bindings are the session's rule (a key does one action); the settings
+// keep what they came to.
+std::string Game::bindKey(const std::string& action, int slot, const std::string& key) {
+    const auto a = shell::ActionNamed(action);
+    if (!a || slot < 0 || slot >= static_cast<int>(shell::kKeysPerAction) || (!key.empty() && !shell::KnownKey(key)))
+        return "";
+    shell::Bindings b = session_.bindings();
+    const std::string warning = shell::RebindWarning(b, *a, key);
+    b.bind(*a, static_cast<std::size_t>(slot), key);
+    for (const shell::ActionInfo& info : shell::Actions()) settings_.setKeys(shell::KeysSetting(info.name), b.keys(info.action));
+    applySettings();
+    return warning;
+}
+
+bool Game::usePreset(const std::string& name) {
+    for (const shell::PresetInfo& p : shell::Presets()) {
+        if (name != p.name) continue;
+        const shell::Bindings b = shell::PresetBindings(p.preset);
+        for (const shell::ActionInfo& info : shell::Actions())
+            settings_.setKeys(shell::KeysSetting(info.name), b.keys(info.action));
+        applySettings();
+        return true;
+    }
+    return false;
+}
+
+// ---- Touch and pad ---------------------------------------------------------------
+
+bool Game::pressAction(const std::string& action, bool down) {
+    const auto a = shell::ActionNamed(action);
+    if (!a) return false;
+    // Ids of their own, between the keyboard's (1 and up) and the pads'.
+    const int id = -100 - static_cast<int>(*a);
+    if (!down) {
+        session_.releaseKey(id, false);
+        return true;
+    }
+    return session_.pressKey(id, shell::Info(*a).code, false);
+}
+
+void Game::padKeys(const std::vector<shell::PadMap::Key>& keys) {
+    for (const shell::PadMap::Key& k : keys) {
+        if (k.down)
+            session_.pressKey(k.key, k.code, false);
+        else
+            session_.releaseKey(k.key, false);
+    }
+}
+
+namespace {
+constexpr int kMostPads = 4;
+std::optional<shell::PadButton> PadButtonNamed(const std::string& name) {
+    static constexpr const char* kNames[] = {"South", "East", "West", "North", "Back", "Guide",
+                                             "Start", "Up",   "Down", "Left",  "Right"};
+    for (std::size_t i = 0; i < std::size(kNames); ++i)
+        if (name == kNames[i]) return static_cast<shell::PadButton>(i);
+    return std::nullopt;
+}
+}  // namespace
+
+void Game::padButton(int pad, const std::string& button, bool down) {
+    const auto b = PadButtonNamed(button);
+    if (!b || pad < 0 || pad >= kMostPads) return;
+    while (static_cast<int>(pads_.size()) <= pad) pads_.emplace_back(static_cast<int>(pads_.size()));
+    padKeys(pads_[static_cast<std::size_t>(pad)].button(*b, down, session_.nextShown()));
+}
+
+void Game::padAxis(int pad, int axis, int value) {
+    if (pad < 0 || pad >= kMostPads || (axis != 0 && axis != 1)) return;
+    while (static_cast<int>(pads_.size()) <= pad) pads_.emplace_back(static_cast<int>(pads_.size()));
+    const auto a = axis == 0 ? shell::PadMap::Axis::LeftX : shell::PadMap::Axis::LeftY;
+    padKeys(pads_[static_cast<std::size_t>(pad)].axis(a, std::clamp(value, -32768, 32767)));
+}
+
+void Game::padGone(int pad) {
+    if (pad < 0 || pad >= static_cast<int>(pads_.size())) return;
+    padKeys(pads_[static_cast<std::size_t>(pad)].releaseAll());
+}
+
 // ---- What the player sees -----------------------------------------------------
+
+val Game::titleLine() {
+    const forms::SceneObject& card = session_.game().pictitle;
+    const auto line = shell::TitleLineOver(card);
+    if (!line || view_.hiddenInFront(line->box, card.z)) return val::null();
+    const auto css = [](forms::Rgb c) {
+        char s[8];
+        std::snprintf(s, sizeof s, "#%06X", static_cast<unsigned>(c & 0xFFFFFFu));
+        return std::string(s);
+    };
+    val v = val::object();
+    v.set("x", line->box.x);
+    v.set("y", line->box.y);
+    v.set("w", line->box.w);
+    v.set("h", line->box.h);
+    v.set("text", shell::KeyLine(session_.bindings()));
+    v.set("largest", shell::TitleLine::kLargest);
+    v.set("smallest", shell::TitleLine::kSmallest);
+    v.set("ink", css(shell::TitleLine::kInk));
+    v.set("shadow", css(shell::TitleLine::kShadow));
+    return v;
+}
 
 val Game::menus() const {
     const auto& menus = session_.game().scene.menus();
@@ -235,11 +406,71 @@ val Game::rects() const {
 }
 
 bool Game::collectDamage() {
-    const std::vector<shell::PixelRect> seen = view_.takeDamage();
+    std::vector<shell::PixelRect> seen = view_.takeDamage();
+    if (extras_ && extras_->version() != extrasVersion_) {
+        extrasVersion_ = extras_->version();
+        seen.insert(seen.end(), extrasShown_.begin(), extrasShown_.end());
+        extrasShown_ = extrasPlaces();
+        seen.insert(seen.end(), extrasShown_.begin(), extrasShown_.end());
+    }
     const bool whole = damage_.size() == 1 && damage_.front() == view_.areaRect();
     if (!whole) damage_.insert(damage_.end(), seen.begin(), seen.end());
     if (damage_.size() > kMostDamage) damage_.assign(1, view_.areaRect());
     return !seen.empty();
+}
+
+// ---- The extras ----------------------------------------------------------------
+
+void Game::setExtra(const std::string& name, bool on) {
+    const shell::SettingRow* row = shell::FindSetting(name);
+    if (!row || row->type != shell::SettingType::Bool) return;
+    setSetting(name, on ? 1 : 0);
+}
+
+std::string Game::continueGame() {
+    const auto message = extras_->continueGame();
+    // Everything may have changed.
+    damage_.assign(1, view_.areaRect());
+    return message.value_or(std::string());
+}
+
+std::vector<shell::PixelRect> Game::extrasPlaces() const {
+    std::vector<shell::PixelRect> out;
+    for (const auto& line : {extras_->timerLine(), extras_->newsLine(), extras_->continueLine()})
+        if (line)
+            if (const auto r = shell::PixelRectOf(line->place)) out.push_back(r->grown(1) & view_.areaRect());
+    if (const auto g = extras_->ghost())
+        if (const auto r = shell::PixelRectOf(g->place)) out.push_back(r->grown(1) & view_.areaRect());
+    return out;
+}
+
+val Game::extraLines() const {
+    val list = val::array();
+    for (const auto& line : {extras_->timerLine(), extras_->newsLine(), extras_->continueLine()}) {
+        const auto r = line ? shell::PixelRectOf(line->place) : std::nullopt;
+        if (!r) continue;
+        val v = val::object();
+        v.set("text", line->text);
+        v.set("x", r->x);
+        v.set("y", r->y);
+        v.set("w", r->w);
+        v.set("h", r->h);
+        list.call<void>("push", v);
+    }
+    return list;
+}
+
+val Game::ghost() const {
+    const auto g = extras_->ghost();
+    const auto r = g ? shell::PixelRectOf(g->place) : std::nullopt;
+    if (!r) return val::null();
+    val v = val::object();
+    v.set("picture", g->picture);
+    v.set("x", r->x);
+    v.set("y", r->y);
+    v.set("w", r->w);
+    v.set("h", r->h);
+    return v;
 }
 
 void Game::addDamage(const SceneObject* o) {

@@ -10,12 +10,16 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "forms/forms.h"
+#include "shell/padmap.h"
+#include "shell/extras.h"
 #include "shell/session.h"
+#include "shell/settings.h"
 #include "shell/view.h"
 
 namespace brisko::web {
@@ -68,10 +72,55 @@ class Game : private forms::Host {
     bool smoothWalking() const { return session_.smoothWalking(); }
     void setPauseWhenAway(bool on) { session_.setPauseWhenAway(on); }
     bool pauseWhenAway() const { return session_.pauseWhenAway(); }
+    // The player's settings kept as the shell's settings text (shell/settings.h):
+    // read once at start-up and applied to the session; every change applied
+    // at once. The text to keep after a change.
+    void loadSettings(const std::string& text);
+    std::string settingsText() const { return shell::WriteSettings(settings_, otherSettings_); }
+    // A Bool's or an Int's value (0 for a name not in the table), and a new one.
+    int setting(const std::string& name) const;
+    void setSetting(const std::string& name, int value);
+    // The keys of an action by its name ("walkLeft"), first to last.
+    emscripten::val keysOf(const std::string& action) const;
+    // Gives an action `key` in place `slot` ("" clears it); says what it took
+    // from another action (shell::RebindWarning), before it took it.
+    std::string bindKey(const std::string& action, int slot, const std::string& key);
+    // Every action's keys from a preset by its name ("wasd"); false for none such.
+    bool usePreset(const std::string& name);
+
+    // ---- Touch and pad ------------------------------------------------------------
+
+    // An on-screen control held down or let go: the action by its name, as
+    // the controls' table has it, whatever keys the player chose.
+    bool pressAction(const std::string& action, bool down);
+    // A pad's button by its name ("South", "Left": shell::PadButton) or its
+    // left stick (axis 0 across, 1 down; -32768 to 32767), as the desktop's
+    // pad does (shell/padmap.h); `pad` tells pads apart (0 to 3).
+    void padButton(int pad, const std::string& button, bool down);
+    void padAxis(int pad, int axis, int value);
+    // A pad went away: what it held is let go.
+    void padGone(int pad);
+
     // Levels reached in earlier visits (an array of numbers; anything else
     // in it is passed over), offered again by Jump to Level.
     void offerLevels(const emscripten::val& levels);
     emscripten::val levelsOffered() const;
+
+    // ---- The extras (shell/extras.h; web/extras.js) ---------------------------
+
+    // A setting of the extras: "rewind", "levelTimer", "ghost".
+    void setExtra(const std::string& name, bool on);
+    bool canContinue() const { return extras_->canContinue(); }
+    // The kept game brought back: "" when it is back, else the one message.
+    std::string continueGame();
+    // The player leaves: a game under way is kept.
+    void leaving() { extras_->leaving(); }
+    bool rewinding() const { return extras_->rewinding(); }
+    std::string bestScores() const { return extras_->scoresText(); }
+    // The lines the page draws beside the game: { text, x, y, w, h } each
+    // (pixels of the scene), and the ghost: { picture, x, y, w, h } or null.
+    emscripten::val extraLines() const;
+    emscripten::val ghost() const;
 
     // ---- What the player sees -------------------------------------------------
 
@@ -98,6 +147,10 @@ class Game : private forms::Host {
     // For places x, y, w, h (an array of numbers), the objects to paint, back
     // to front: index, x, y, w, h of each.
     emscripten::val toPaint(const emscripten::val& areas) const;
+    // The title card's line of the keys in use (shell::TitleLineOver): { x,
+    // y, w, h, text, largest, smallest, ink, shadow } while the card shows
+    // and nothing in front hides the place; null otherwise.
+    emscripten::val titleLine();
     // The front-most object that hides the whole drawing area, or -1.
     int cover() const { return indexOf(view_.cover()); }
     // The shown button with something to do at a pixel, or -1.
@@ -123,6 +176,8 @@ class Game : private forms::Host {
     const forms::SceneObject* object(int i) const;
     int indexOf(const forms::SceneObject* o) const;
     int keyId(const std::string& name);
+    void applySettings();
+    void padKeys(const std::vector<shell::PadMap::Key>& keys);
     // Moves what the view saw change into damage_; says whether anything did.
     bool collectDamage();
     void addDamage(const forms::SceneObject* o);
@@ -134,6 +189,17 @@ class Game : private forms::Host {
     std::unordered_map<const forms::SceneObject*, int> index_;
     std::unordered_map<std::string, int> keyIds_;
     std::vector<shell::PixelRect> damage_;
+    shell::SettingValues settings_;
+    std::vector<std::pair<std::string, std::string>> otherSettings_;
+    std::vector<shell::PadMap> pads_;
+    // The extras keep their texts through the page: keepRead(name) gives a
+    // string or null, keepWrite(name, text) an error ("" when kept),
+    // keepRemove(name), keepAside(name); today() the date of a best score.
+    std::unique_ptr<shell::Extras> extras_;
+    std::uint64_t extrasVersion_ = 0;
+    std::vector<shell::PixelRect> extrasShown_;  // where the lines and the ghost were painted
+    void extrasDamage();
+    std::vector<shell::PixelRect> extrasPlaces() const;
 };
 
 }  // namespace brisko::web

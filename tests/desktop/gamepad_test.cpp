@@ -424,6 +424,7 @@ TEST_F(PadWindow, ThePadPlaysOnlyWhereTheKeyboardWould) {
     w.gamepad().pump();
     ToLevel1();
     w.settings().setPauseWhenAway(false);
+    w.session().applySettings(w.settings().values());
     QWidget other;
     other.show();
     other.activateWindow();

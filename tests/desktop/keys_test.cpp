@@ -1,12 +1,19 @@
 // Keys and clicks: which character a key types, and where the core's focus
 // sends it.
+#include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <optional>
 #include <vector>
 
+#include "desktop/controlsdialog.h"
 #include "desktop/keymap.h"
 #include "desktop_fixture.h"
+#include "game/codes.h"
 
 namespace {
 
@@ -148,6 +155,82 @@ TEST_F(Keys, AClickOnNextPressesItAndGivesItTheFocus) {
     Do([this] { f.cmdgo.Visible = false; });
     QTest::mouseClick(view(), Qt::LeftButton, {}, next.center());
     EXPECT_EQ(nextPresses, 1) << "a hidden button cannot be clicked";
+}
+
+// With the menu bar out of sight (full screen), every menu shortcut still
+// works, and none is ever typed to the game: Ctrl+M, a carriage return,
+// never presses NEXT.
+TEST_F(Keys, MenuShortcutsWorkWithTheMenuBarHiddenAndTypeNothing) {
+    w.setMessageBoxHook([](const QString&, const QString&) {});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.setFullScreen(true);
+    ASSERT_FALSE(w.menuBar()->isVisible());
+    ASSERT_EQ(f.scene.focus(), &f.cmdgo);
+    QAction* sound = w.findChild<QAction*>("mnuSound");
+    ASSERT_NE(sound, nullptr);
+    const bool wasOn = sound->isChecked();
+    QTest::keyClick(view(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_NE(sound->isChecked(), wasOn) << "Ctrl+M toggles the sound";
+    EXPECT_EQ(w.settings().sound(), !wasOn);
+    EXPECT_EQ(nextPresses, 0) << "and does not press NEXT";
+    // The game's own items: their shortcuts are the window's too.
+    for (const char* name : {"mnunew", "mnuDie", "mnuExit"}) {
+        SCOPED_TRACE(name);
+        QAction* a = w.menuAction(name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(w.actions().contains(a));
+    }
+    EXPECT_TRUE(w.menuAction("mnuExit")->shortcuts().contains(QKeySequence("Ctrl+Q")));
+    int newGames = 0;
+    QObject::connect(w.menuAction("mnunew"), &QAction::triggered, [&newGames] { ++newGames; });
+    QTest::keyClick(view(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(newGames, 1);
+    // Held with Ctrl, Alt or Meta, a game key types nothing either.
+    Do([this] { f.clicker.SetFocus(); });
+    for (Qt::KeyboardModifier m : {Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier}) Send(Qt::Key_6, m, "6");
+    EXPECT_TRUE(typed.empty());
+}
+
+// View > Controls: a click on a key's place and a key pressed rebinds it; a
+// key used twice is warned of and cannot be taken; taken keys play at once
+// and are kept for the next run.
+TEST_F(Keys, TheControlsDialogRebindsByKeyPressesAndWarnsOfAKeyUsedTwice) {
+    using brisko::shell::Action;
+    brisko::desktop::ControlsDialog dialog(w.session().bindings());
+    dialog.show();
+    QTableWidget* table = dialog.table();
+    const int jump = static_cast<int>(Action::Jump), throwRow = static_cast<int>(Action::Throw);
+    const auto click = [table](int row, int column) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualItemRect(table->item(row, column)).center());
+    };
+    click(jump, 2);
+    EXPECT_EQ(dialog.waiting(), std::make_pair(jump, 1));
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_EQ(dialog.keys()[jump][1], "Space");
+    EXPECT_FALSE(dialog.waiting());
+    EXPECT_TRUE(dialog.warning()->text().contains("Space")) << "Space also throws";
+    EXPECT_FALSE(dialog.okButton()->isEnabled());
+    click(throwRow, 1);
+    QTest::keyClick(table, Qt::Key_X);
+    EXPECT_EQ(dialog.keys()[throwRow][0], "KeyX");
+    EXPECT_TRUE(dialog.warning()->text().isEmpty());
+    EXPECT_TRUE(dialog.okButton()->isEnabled());
+
+    w.setKeys(dialog.keys());
+    Do([this] { f.clicker.SetFocus(); });
+    QTest::keyClick(view(), Qt::Key_X);
+    QTest::keyClick(view(), Qt::Key_Space);
+    EXPECT_EQ(typed, (std::vector<int>{brisko::key::kThrow, brisko::key::kJump}));
+    brisko::desktop::Settings again(w.settings().file());
+    EXPECT_EQ(again.values().keys("jumpKeys"), (std::vector<std::string>{"KeyZ", "Space"}));
+    EXPECT_EQ(again.values().keys("throwKeys"), (std::vector<std::string>{"KeyX"}));
+
+    // A preset fills the whole table at once.
+    dialog.findChild<QPushButton*>("preset_wasd")->click();
+    EXPECT_EQ(dialog.keys(), brisko::shell::TableOf(brisko::shell::PresetBindings(brisko::shell::Preset::Wasd)));
+    w.setKeys(brisko::shell::TableOf(brisko::shell::Bindings()));
 }
 
 }  // namespace

@@ -76,13 +76,18 @@ TEST_F(Painted, TitleCardCoversTheWindowWithNextInFront) {
     const QImage img = Shot();
     ASSERT_EQ(img.size(), QSize(593, 540));
     const QRect next = Px(f.cmdgo);
+    // The keys in use, in a line over the card in a place of its own.
+    const auto line = brisko::shell::TitleLineOver(f.pictitle);
+    ASSERT_TRUE(line);
+    const QRect keys = brisko::desktop::ToQRect(line->box);
     for (int y = 0; y < img.height(); y += 3)
         for (int x = 0; x < img.width(); x += 3)
-            if (!next.adjusted(-1, -1, 1, 1).contains(x, y)) {
+            if (!next.adjusted(-1, -1, 1, 1).contains(x, y) && !keys.contains(x, y)) {
                 ASSERT_EQ(At(img, {x, y}), kTitle) << x << "," << y;
             }
     EXPECT_LT(CountIn(img, next, kTitle), next.width() * next.height() / 20)
         << "the NEXT button is drawn over the title";
+    EXPECT_GT(CountIn(img, keys, QColor(QRgb(brisko::shell::TitleLine::kInk))), 50) << "the line of keys is drawn";
 }
 
 TEST_F(Painted, InterludeShowsTheLevelTitleOnTheBlueCover) {

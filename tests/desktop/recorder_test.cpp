@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <fstream>
@@ -25,7 +26,7 @@
 
 #include "desktop_fixture.h"
 #include "game/state_dump.h"
-#include "script/desktop/desktop_driver.h"
+#include "desktop/replay/desktop_driver.h"
 #include "script/script.h"
 
 namespace {
@@ -299,6 +300,49 @@ TEST(RecordedGames, GamesFromTheFutureNeverPushOutTheNewOne) {
         EXPECT_EQ(left.size(), Recorder::kKept);
         EXPECT_TRUE(QFile::exists(current));
     }
+}
+
+// A game gets its file once it is played: nothing for the title card and
+// the interlude (a launch where nobody played leaves no file), a file from
+// the first move in a level. File > New closes it, checked; the next game
+// played gets a file of its own. Each plays back to the end of its game.
+TEST(RecordedGames, OneFileForEachGamePlayedAndNoneWithoutPlay) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    GameWindow w;
+    auto owned = std::make_unique<Recorder>(w.game());
+    Recorder* r = owned.get();
+    int named = 0;
+    QStringList added;
+    r->keepGames([&] { return dir.filePath(QStringLiteral("game%1.bsk").arg(++named)).toStdString(); },
+                 [&](const std::string& file) { added << QString::fromStdString(file); });
+    w.setRecorder(std::move(owned));
+    w.setWallClockRunning(false);
+    w.start();
+    QWidget* view = &w.view();
+    const auto play = [&] {
+        w.advanceTo(w.game().clock.now() + 500);
+        QTest::keyClick(view, Qt::Key_Space);  // the title card
+        w.advanceTo(w.game().clock.now() + 500);
+        QTest::keyClick(view, Qt::Key_Space);  // the interlude
+        w.advanceTo(w.game().clock.now() + 500);
+        EXPECT_EQ(added.size(), named) << "not played yet";
+        QTest::keyClick(view, Qt::Key_6, Qt::KeypadModifier);
+        w.advanceTo(w.game().clock.now() + 700);
+        QTest::keyClick(view, Qt::Key_8, Qt::KeypadModifier);
+        w.advanceTo(w.game().clock.now() + 700);
+    };
+    play();
+    ASSERT_EQ(added, QStringList{dir.filePath("game1.bsk")});
+    const std::uint64_t firstGame = brisko::StateHash(w.game());
+    w.menuAction("mnunew")->trigger();
+    EXPECT_EQ(r->files(), std::vector<std::string>{}) << "the first game's file is closed";
+    play();
+    ASSERT_EQ(added, (QStringList{dir.filePath("game1.bsk"), dir.filePath("game2.bsk")}));
+    r->finish();
+    EXPECT_TRUE(ReplaysToHash(dir.filePath("game1.bsk"), firstGame));
+    EXPECT_TRUE(ReplaysToHash(dir.filePath("game2.bsk"), brisko::StateHash(w.game())));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 // The window decides where a key goes before the ticks it waited for; when

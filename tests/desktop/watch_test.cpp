@@ -1,11 +1,13 @@
 // Watching a recorded game: the player's keys steer the watching (speed,
 // pause) and never reach the game, so the replay still holds to its end.
+#include <QLabel>
+#include <QMenuBar>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
 #include "desktop_fixture.h"
-#include "script/desktop/replay_watch.h"
+#include "desktop/replay/replay_watch.h"
 
 namespace {
 
@@ -84,6 +86,33 @@ TEST(Watching, AReplayStoppedByThePlayerSaysWhereItStopped) {
     EXPECT_EQ(brisko::script::StoppedVerdict(12, 3723000, 1, 9, "expected hash 1, got 2"),
               "stopped at line 12, 1:02:03 into the game; the replay had parted from the game at line 9: expected "
               "hash 1, got 2");
+}
+
+// At the end a plain line says what comes next and the menus work: R
+// watches it again from the start, Esc closes.
+TEST(Watching, AtTheEndRWatchesAgainAndEscCloses) {
+    QTemporaryFile f;
+    ASSERT_TRUE(f.open());
+    f.write("format brisko-replay 1\nwait 300\nexpect hash 0000000000000000\n");
+    f.close();
+    int ends = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        GameWindow* w = WatchedWindow();
+        if (!w) return;
+        auto* line = w->findChild<QLabel*>("replayOverlay");
+        if (!line || !line->text().startsWith("Replay finished")) return;
+        EXPECT_EQ(line->text(), QString::fromUtf8("Replay finished \u2014 press R to watch again, Esc to close"));
+        EXPECT_TRUE(w->menuBar()->isEnabled());
+        EXPECT_EQ(w->game().clock.now() >= 300, true);
+        QTest::keyClick(&w->view(), ++ends == 1 ? Qt::Key_R : Qt::Key_Escape);
+    });
+    poll.start(50);
+    ::testing::internal::CaptureStdout();
+    brisko::script::WatchReplay(f.fileName().toStdString(), {});
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ends, 2) << "watched twice";
+    EXPECT_EQ(WatchedWindow(), nullptr);
 }
 
 TEST(Watching, AFileThatIsNoReplayPlaysNothing) {

@@ -10,7 +10,7 @@
 #include "desktop/keymap.h"
 #include "desktop_fixture.h"
 #include "game/state_dump.h"
-#include "script/desktop/desktop_driver.h"
+#include "desktop/replay/desktop_driver.h"
 
 namespace {
 

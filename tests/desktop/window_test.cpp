@@ -16,19 +16,23 @@ namespace {
 using brisko::desktop::GameWindow;
 using brisko::desktop::testing::Started;
 
-TEST_F(Started, IsAFixedWindowWithTheGameCaption) {
+TEST_F(Started, OpensAtItsZoomAndThePlayerMayResizeIt) {
     EXPECT_EQ(w.windowTitle(), " The Adventures of Brisko the Squirrel...");
     EXPECT_EQ(w.view().size(), QSize(593, 540)) << "8900 x 8100 twips of drawing area";
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "the player cannot resize it";
+    EXPECT_NE(w.minimumSize(), w.maximumSize()) << "the player can resize it";
     EXPECT_EQ(w.size().height(), 540 + w.menuBar()->height());
 
+    // A drawing area of another size: the window follows at its zoom.
     w.SetWindowSize(9600, 9000);
+    QApplication::processEvents();
+    EXPECT_EQ(w.view().sceneSize(), QSize(633, 560));
     EXPECT_EQ(w.view().size(), QSize(633, 560));
     w.SetWindowSize(std::numeric_limits<float>::quiet_NaN(), 9000);
     w.SetWindowSize(-1e9f, 1e30f);
-    EXPECT_EQ(w.view().size().width() >= 1 && w.view().size().width() <= 4096, true) << "absurd sizes stay sane";
+    EXPECT_EQ(w.view().sceneSize().width() >= 1 && w.view().sceneSize().width() <= 4096, true)
+        << "absurd sizes stay sane";
 }
 
 TEST_F(Started, NextButtonAndReadOutsShowWhole) {
@@ -61,20 +65,25 @@ TEST_F(Started, MenuBarFollowsTheGameMenus) {
     using V = std::vector<std::string>;
     const auto* view = w.findChild<QMenu*>("mnuView");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Describe(view), (V{"&Sound Ctrl+M", "-", "Smooth &Walking", "&Pause When Away", "-", "Zoom &In Ctrl++",
-                                 "Zoom &Out Ctrl+-", "&Actual Size Ctrl+0", "&Full Screen F11"}));
+    // Zoom In and Out greyed at their ends (the tests' screen takes 1x
+    // alone), the zoom in use read out under them.
+    EXPECT_EQ(Describe(view), (V{"&Sound Ctrl+M", "-", "Smooth &Walking", "&Pause When Away", "-",
+                                 "Zoom &In Ctrl++ (off)", "Zoom &Out Ctrl+- (off)", "&Actual Size Ctrl+0",
+                                 "Zoom in use: 1\u00d7 (off)", "W&hole Zoom Only", "&Full Screen F11", "-",
+                                 "&Controls...", "-", "&Rewind", "Level &Timer"}));
     for (int i : {0, 2, 3}) {
         EXPECT_TRUE(view->actions()[i]->isCheckable());
         EXPECT_TRUE(view->actions()[i]->isChecked()) << "on until the player turns it off";
     }
     // The game's items keep their order; the desktop's own come after them.
     EXPECT_EQ(Describe(w.menuAction("mnuFile")->menu()),
-              (V{"&New Ctrl+N", "-", "E&xit Ctrl+X", "-", "&Open Replay..."}));
-    EXPECT_EQ(Describe(w.menuAction("mnuOptions")->menu()), (V{"&Die Ctrl+D", "&Jump to Level >11"}));
+              (V{"&New Ctrl+N", "-", "E&xit Ctrl+X", "-", "&Open Replay...", "-", "&Continue (off)"}));
+    EXPECT_EQ(w.menuAction("mnuExit")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+X"), QKeySequence("Ctrl+Q")}));
+    EXPECT_EQ(Describe(w.menuAction("mnuOptions")->menu()), (V{"&Die Ctrl+D", "&Jump to Level >11", "-", "&Ghost"}));
     EXPECT_EQ(Describe(w.menuAction("mnuJump")->menu()), (V{"1", "2 (off)", "3 (off)", "4 (off)", "5 (off)", "6 (off)",
                                                             "7 (off)", "8 (off)", "9 (off)", "10 (off)", "11 (off)"}));
     EXPECT_EQ(Describe(w.menuAction("mnuInfo")->menu()),
-              (V{"Int&roduction", "&Keys", "&Enemies", "&Puzzles", "&Credits"}));
+              (V{"Int&roduction", "&Keys", "&Enemies", "&Puzzles", "&Credits", "-", "&Best Scores"}));
     ASSERT_NE(w.menuAction("mnuBreak1"), nullptr);
     EXPECT_TRUE(w.menuAction("mnuBreak1")->isSeparator());
 

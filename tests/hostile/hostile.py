@@ -44,7 +44,7 @@ class Case:
         self.says = says  # a regular expression for the one line on standard error, or None for none
         self.check = check  # check(home) -> a failure, or None
         self.runs = runs  # the game starts and plays: stopped once its recording has begun
-        self.started = started  # started(home) -> the recording that shows it plays, else the new one
+        self.started = started  # started(home) -> the recording that shows it plays, else one asked for
         self.env = env or {}  # None values remove a variable
         self.skip = skip
 
@@ -116,14 +116,17 @@ def run(case, home):
             env[k] = v
     program = GAME if case.program == "game" else SCRIPT
     args = [a.replace("{dir}", home.root).replace("{outside}", home.outside) for a in case.args]
+    # Nobody plays here, so the game keeps no recording of its own: one asked
+    # for with --record shows it has started.
+    if case.runs and not case.started:
+        args = ["--record", os.path.join(home.runtime, "running.bsk")] + args
     proc = subprocess.Popen([program] + args, env=env, cwd=home.outside, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if case.runs:
         # Playing: its recording begins with the checks at start-up.
         deadline = time.time() + LIMIT
         while time.time() < deadline and proc.poll() is None:
-            files = [case.started(home)] if case.started else [os.path.join(home.replays, n)
-                                                                for n in home.recordings()]
+            files = [case.started(home) if case.started else os.path.join(home.runtime, "running.bsk")]
             if any(os.path.exists(f) and "expect hash" in read(f) for f in files):
                 break
             time.sleep(0.05)
@@ -252,11 +255,11 @@ CASES = [
          says=r"cannot all be read \(cannot be read: Permission denied\); it is kept as",
          skip="run as root, where permission bits do not stop reading" if ROOT else None),
     # Recorded games.
-    Case("recordings: twenty from the future", "game", runs=True,
+    Case("recordings: a launch where nobody plays writes none and removes none", "game", runs=True,
          setup=lambda h: [write(os.path.join(h.replays, "2099-01-01_00-00-%02d.bsk" % i), GOOD_REPLAY)
                           for i in range(25)],
-         check=lambda h: None if len(h.recordings()) == 20 and any(not n.startswith("2099") for n in h.recordings())
-         else "the new recording is gone: %r" % h.recordings()),
+         check=lambda h: None if len(h.recordings()) == 25 and all(n.startswith("2099") for n in h.recordings())
+         else "the recordings changed: %r" % h.recordings()),
     Case("recordings: no folder can be made", "game", runs=True,
          setup=lambda h: (shutil.rmtree(os.path.join(h.data, "brisko")), write(os.path.join(h.data, "brisko"), "x")),
          args=["--record", "{dir}/config/brisko/game.bsk"],

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/codes.h"
+#include "game/state_dump.h"
+#include "playing.h"
 
 namespace {
 
@@ -142,4 +144,68 @@ TEST(Controls, PresetsAndTheKeyLine) {
               "no key: pause");
 }
 
+TEST(Controls, KeysUsedTwiceAreNamedOnce) {
+    using brisko::shell::DuplicateKeys;
+    using brisko::shell::KeyTable;
+    using brisko::shell::TableOf;
+    EXPECT_TRUE(DuplicateKeys(TableOf(Bindings())).empty());
+    KeyTable t = TableOf(Bindings());
+    const auto at = [](Action a) { return static_cast<std::size_t>(a); };
+    t[at(Action::Jump)][1] = "Space";  // also Throw's
+    t[at(Action::Pause)][0] = "KeyZ";  // also Jump's
+    t[at(Action::Pause)][1] = "Space";  // a third time
+    EXPECT_EQ(DuplicateKeys(t), (std::vector<std::string>{"Space", "KeyZ"}));
+    t[at(Action::ClimbUp)] = {"", ""};
+    t[at(Action::ClimbDown)] = {"", ""};
+    EXPECT_EQ(DuplicateKeys(t).size(), 2u) << "empty places clash with nothing";
+}
+
+// Level 1 played by a player at each preset's keys: walk, climb, jump and
+// throw, each held a while, end in the same game as at the classic keys.
+TEST(Controls, EveryPresetPlaysLevelOneAsTheClassicKeysDo) {
+    using brisko::shell::Preset;
+    using brisko::shell::PresetBindings;
+    const auto play = [](const Bindings& b, bool press) {
+        brisko::shell::testing::Face face;
+        face.session.bindings() = b;
+        face.next();  // the title card
+        face.next();  // level 1's interlude
+        face.wait(500);
+        int id = 1;
+        for (Action a : {Action::WalkRight, Action::WalkRight, Action::ClimbUp, Action::WalkLeft, Action::Jump,
+                         Action::Throw, Action::ClimbDown, Action::Jump}) {
+            const std::string key = b.keys(a).front();
+            if (press) face.session.pressNamedKey(++id, key, 0, false, false);
+            face.wait(400);
+            face.session.releaseKey(id, false);
+            face.wait(200);
+        }
+        return brisko::StateHash(face.game());
+    };
+    const std::uint64_t classic = play(Bindings(), true);
+    EXPECT_NE(classic, play(Bindings(), false)) << "the keys moved Brisko";
+    for (Preset p : {Preset::Arrows, Preset::Wasd}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        EXPECT_EQ(play(PresetBindings(p), true), classic);
+    }
+}
+
 }  // namespace
+
+TEST(Controls, RebindingWarnsOfAKeyTakenFromAnotherAction) {
+    using brisko::shell::RebindWarning;
+    const Bindings classic;
+    // Space throws; given to Jump it leaves Throw with nothing.
+    EXPECT_EQ(RebindWarning(classic, Action::Jump, "Space"),
+              "Space did Throw an acorn; now it does Jump. Throw an acorn has no key left.");
+    // Left walks left, as does Keypad 4: taking one leaves the other.
+    EXPECT_EQ(RebindWarning(classic, Action::Jump, "ArrowLeft"),
+              "Left did Walk left; now it does Jump. Walk left keeps its other key.");
+    EXPECT_EQ(RebindWarning(classic, Action::Jump, "KeyZ"), "") << "Z jumps already";
+    EXPECT_EQ(RebindWarning(classic, Action::Jump, "KeyQ"), "") << "Q is free";
+    // What the warning foretells is what binding does.
+    Bindings b = classic;
+    b.bind(Action::Jump, 0, "Space");
+    EXPECT_TRUE(b.keys(Action::Throw).empty());
+    EXPECT_EQ(b.actionOf("Space"), Action::Jump);
+}

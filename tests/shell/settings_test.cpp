@@ -138,9 +138,9 @@ TEST(SettingsText, EverySettingOfTheTableIsWrittenAndReadBack) {
     }
     EXPECT_EQ(WriteSettings(SettingValues()),
               "[General]\nsound=true\nsmoothWalking=true\npauseWhenAway=true\nfullScreen=false\nlevelsReached=\n"
-              "wholeZoomOnly=false\nwalkLeftKeys=ArrowLeft,Numpad4\nwalkRightKeys=ArrowRight,Numpad6\n"
+              "wholeZoomOnly=false\nrewind=true\nlevelTimer=false\nghost=false\nwalkLeftKeys=ArrowLeft,Numpad4\nwalkRightKeys=ArrowRight,Numpad6\n"
               "climbUpKeys=ArrowUp,Numpad8\nclimbDownKeys=ArrowDown,Numpad2\njumpKeys=KeyZ,Numpad0\nthrowKeys=Space\n"
-              "pauseKeys=Escape,KeyP\n")
+              "pauseKeys=Escape,KeyP\nrewindKeys=Backspace\ntouchControls=true\n")
         << "a zoom not chosen is left out";
     // Values out of range are brought into it, or left out.
     v.setNumber("zoom", 2);
@@ -156,9 +156,9 @@ TEST(SettingsText, KeysOfOthersAreKept) {
     EXPECT_EQ(p.badLine, 0);
     EXPECT_EQ(WriteSettings(p.values, p.others),
               "[General]\nsound=false\nsmoothWalking=true\npauseWhenAway=true\nfullScreen=false\nlevelsReached=\n"
-              "wholeZoomOnly=false\nwalkLeftKeys=ArrowLeft,Numpad4\nwalkRightKeys=ArrowRight,Numpad6\n"
+              "wholeZoomOnly=false\nrewind=true\nlevelTimer=false\nghost=false\nwalkLeftKeys=ArrowLeft,Numpad4\nwalkRightKeys=ArrowRight,Numpad6\n"
               "climbUpKeys=ArrowUp,Numpad8\nclimbDownKeys=ArrowDown,Numpad2\njumpKeys=KeyZ,Numpad0\nthrowKeys=Space\n"
-              "pauseKeys=Escape,KeyP\ncolour=3\n\n[Window]\ngeometry=@ByteArray(x)\n");
+              "pauseKeys=Escape,KeyP\nrewindKeys=Backspace\ntouchControls=true\ncolour=3\n\n[Window]\ngeometry=@ByteArray(x)\n");
 }
 
 // ---- The file ------------------------------------------------------------------

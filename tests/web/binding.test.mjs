@@ -87,7 +87,9 @@ describe('the shell tables for the page', () => {
         assert.deepEqual(by.fullScreen.shortcuts, ['Alt+Enter'], 'F11 is the browser\'s own');
         assert.deepEqual(by.zoomIn.shortcuts, ['Ctrl++', 'Ctrl+=']);
         assert.equal(by.zoomIn.setting, null);
-        assert.ok(items.every((i) => i.menu === 'mnuView' && i.caption.includes('&')));
+        // The extras' items that belong with the game's own menus.
+        const elsewhere = { continue: 'mnuFile', ghost: 'mnuOptions', bestScores: 'mnuInfo' };
+        assert.ok(items.every((i) => i.menu === (elsewhere[i.command] ?? 'mnuView') && i.caption.includes('&')));
     });
 
     test('every action has its character, its keys by name and its pad buttons', () => {
@@ -265,6 +267,16 @@ describe('the view', () => {
         game.pictureLoaded(game.look(pictitle).picture, 600, 600, false);
         assert.equal(game.cover(), -1, 'a picture with transparency hides nothing');
         assert.ok(game.toPaint([0, 0, 593, 540]).length / 5 > 2);
+    });
+
+    test('the title card carries the line of the keys in use, in its place, and only while it shows', () => {
+        const { game } = started();
+        const line = game.titleLine();
+        assert.deepEqual([line.x, line.y, line.w, line.h], [11, 450, 570, 22]);
+        assert.equal(line.text, 'Arrows or keypad: walk and climb   Z or Keypad 0: jump   Space: throw an acorn   Esc or P: pause');
+        assert.ok(line.largest >= line.smallest);
+        clickNext(game);
+        assert.equal(game.titleLine(), null, 'the card has gone');
     });
 });
 

@@ -36,7 +36,7 @@ async function differences(page, pictureName, area) {
             c.width = area.w;
             c.height = area.h;
             const g = c.getContext('2d');
-            g.drawImage(p.img, area.x - area.px, area.y - area.py);
+            g.drawImage(p.img, area.px - area.x, area.py - area.y);
             const want = g.getImageData(0, 0, area.w, area.h).data;
             const got = document.getElementById('scene').getContext('2d').getImageData(area.x, area.y, area.w, area.h).data;
             let n = 0;
@@ -70,12 +70,14 @@ describe('the page', () => {
     it('shows the title card, and NEXT leads through the introduction into play', async () => {
         const page = await openGame(browser, server.url);
         assert.equal(await visible(page, 'pictitle'), true);
-        // The title picture fills the drawing area, apart from NEXT in front
-        // of it: compare the band above NEXT with the picture itself.
+        // The title picture fills the drawing area, apart from NEXT and the
+        // line of keys in front of it: compare the band above the line with
+        // the picture itself; the line is drawn over the picture.
         const r = await page.evaluate(() => window.brisko.rect('pictitle'));
-        const next = await page.evaluate(() => window.brisko.rect('cmdgo'));
+        const line = await page.evaluate(() => window.brisko.game.titleLine());
         await page.evaluate(() => window.brisko.painted());
-        assert.equal(await differences(page, 'pictitle.jpg', { x: 0, y: 0, w: 593, h: next.y, px: r.x, py: r.y }), 0);
+        assert.equal(await differences(page, 'pictitle.jpg', { x: 0, y: 0, w: 593, h: line.y, px: r.x, py: r.y }), 0);
+        assert.ok((await differences(page, 'pictitle.jpg', { x: line.x, y: line.y, w: line.w, h: line.h, px: r.x, py: r.y })) > 100, 'the line of keys is drawn');
 
         await clickNext(page);
         await page.evaluate(() => window.brisko.advanceTo(window.brisko.now() + 100));
@@ -280,7 +282,12 @@ describe('the page at rest and between visits', () => {
     });
     it('keeps the levels reached between visits and offers them again', async () => {
         const page = await browser.newPage();
-        await page.evaluateOnNewDocument(() => localStorage.setItem('brisko.levelsReached', '[3, 99, "x"]'));
+        // No kept game waits (a kept game brings its own levels, so they would
+        // be offered only with the first input).
+        await page.evaluateOnNewDocument(() => {
+            localStorage.setItem('brisko.levelsReached', '[3, 99, "x"]');
+            localStorage.removeItem('brisko.kept.continue.bsk');
+        });
         await page.goto(`${server.url}?zoom=1&test`);
         await page.waitForSelector('body[data-state="title"]');
         const offered = await page.evaluate(() =>
@@ -380,11 +387,11 @@ describe('the page as it ships', () => {
         await page.keyboard.up('Control');
         const after = await page.evaluate(() => ({
             sound: document.querySelector('#menubar li[data-name="mnuSound"]').getAttribute('aria-checked'),
-            kept: localStorage.getItem('brisko.sound'),
+            kept: /^sound=true$/m.test(JSON.parse(localStorage.getItem('brisko.settings'))),
             width: document.getElementById('scene').style.width,
             zoom: localStorage.getItem('brisko.zoom'),
         }));
-        assert.deepEqual(after, { sound: 'true', kept: 'true', width: '593px', zoom: '1' });
+        assert.deepEqual(after, { sound: 'true', kept: true, width: '593px', zoom: '1' });
         await page.close();
     });
 });

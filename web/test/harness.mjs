@@ -69,7 +69,8 @@ export async function centreOf(page, name) {
         const r = window.brisko.rect(name);
         if (!r) return null;
         const box = document.getElementById('scene').getBoundingClientRect();
-        const z = window.brisko.page.painter.zoom;
+        const p = window.brisko.page.painter;
+        const z = p.cssScale ?? p.zoom; // a site built before the fit rule: its whole zoom
         return { x: box.left + (r.x + r.w / 2) * z, y: box.top + (r.y + r.h / 2) * z };
     }, name);
 }

@@ -11,8 +11,8 @@
 // - a movement tick in WebAssembly (the binding's movementTickBench, median
 //   of 5 runs of 20000 ticks), beside the
 //   native figure when build/bench/brisko-bench-core is built;
-// - CPU time of the tab over 10 s on the title card and paused, beside the
-//   blank page (page.metrics() TaskDuration).
+// - CPU time of the tab over 10 s on the title card, in play standing and
+//   walking, and paused, beside the blank page (page.metrics() TaskDuration).
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
@@ -227,6 +227,19 @@ async function main() {
         await clickNext(page);
         await new Promise((r) => setTimeout(r, 2000));
         console.log(`in play:     ${(await cpuOver(page, 10000)).toFixed(2)}`);
+        // Walking: an arrow held, left and right in turn, so he never stands at a wall.
+        let walking = true;
+        const walk = (async () => {
+            for (let k = 0; walking; ++k) {
+                const key = k % 2 ? 'ArrowLeft' : 'ArrowRight';
+                await page.keyboard.down(key);
+                await new Promise((r) => setTimeout(r, 700));
+                await page.keyboard.up(key);
+            }
+        })();
+        console.log(`walking:     ${(await cpuOver(page, 10000)).toFixed(2)}`);
+        walking = false;
+        await walk;
         await page.keyboard.press('Escape');
         // The pause's sound ends and the audio is let go after two quiet seconds.
         await new Promise((r) => setTimeout(r, 3000));

@@ -83,38 +83,59 @@ describe('kept choices', () => {
         getItem: (k) => (store.has(k) ? store.get(k) : null),
         setItem: (k, v) => store.set(k, String(v)),
     };
-    const settings = new Settings({ smoothWalking: () => true, pauseWhenAway: () => false });
+    // The game's side of the settings: its text "name=0|1" a line, its defaults.
+    const game = () => {
+        const values = { sound: 1, smoothWalking: 1, pauseWhenAway: 0 };
+        return {
+            loadSettings(text) {
+                for (const line of text.split('\n')) {
+                    const [name, v] = line.split('=');
+                    if (name in values) values[name] = v === 'true' ? 1 : 0;
+                }
+            },
+            setting: (name) => values[name] ?? 0,
+            setSetting: (name, v) => (values[name] = v),
+            settingsText: () => Object.entries(values).map(([k, v]) => `${k}=${v ? 'true' : 'false'}`).join('\n'),
+        };
+    };
 
-    it('reads what was kept, and a value of the wrong kind as none', () => {
+    it('reads what was kept, the tick boxes of an earlier visit once, and a value of the wrong kind as none', () => {
         const cases = [
-            // [key, stored, read]
-            ['sound', undefined, () => settings.flag('sound'), true],
-            ['sound', 'false', () => settings.flag('sound'), false],
-            ['smoothWalking', '"yes"', () => settings.flag('smoothWalking'), true],
-            ['pauseWhenAway', 'not json', () => settings.flag('pauseWhenAway'), false],
-            ['zoom', '3', () => settings.zoom(), 3],
-            ['zoom', '2.5', () => settings.zoom(), 0],
-            ['zoom', '-1', () => settings.zoom(), 0],
-            ['levelsReached', '[3, 99, "x", 1.5]', () => settings.levelsReached(), [3, 99]],
-            ['levelsReached', '{"3": true}', () => settings.levelsReached(), []],
+            // [what is stored, read, want]
+            [{}, (s) => s.flag('sound'), true],
+            [{ settings: '"sound=false"' }, (s) => s.flag('sound'), false],
+            [{ settings: '"sound=false"', sound: 'true' }, (s) => s.flag('sound'), false],
+            [{ sound: 'false' }, (s) => s.flag('sound'), false],
+            [{ smoothWalking: '"yes"' }, (s) => s.flag('smoothWalking'), true],
+            [{ settings: '42', sound: 'false' }, (s) => s.flag('sound'), false],
+            [{ pauseWhenAway: 'not json' }, (s) => s.flag('pauseWhenAway'), false],
+            [{ zoom: '3' }, (s) => s.zoom(), 3],
+            [{ zoom: '2.5' }, (s) => s.zoom(), 0],
+            [{ zoom: '-1' }, (s) => s.zoom(), 0],
+            [{ levelsReached: '[3, 99, "x", 1.5]' }, (s) => s.levelsReached(), [3, 99]],
+            [{ levelsReached: '{"3": true}' }, (s) => s.levelsReached(), []],
         ];
-        for (const [key, stored, read, want] of cases) {
+        for (const [stored, read, want] of cases) {
             store.clear();
-            if (stored !== undefined) store.set('brisko.' + key, stored);
-            assert.deepEqual(read(), want, `${key} = ${stored}`);
+            for (const [k, v] of Object.entries(stored)) store.set('brisko.' + k, v);
+            assert.deepEqual(read(new Settings(game())), want, JSON.stringify(stored));
         }
     });
 
-    it('keeps choices, and a browser that keeps nothing plays on', () => {
+    it('keeps choices in the settings text, and a browser that keeps nothing plays on', () => {
         store.clear();
+        const settings = new Settings(game());
         settings.setFlag('sound', false);
         settings.setZoom(2);
-        assert.equal(store.get('brisko.sound'), 'false');
+        assert.match(JSON.parse(store.get('brisko.settings')), /^sound=false$/m);
+        assert.equal(new Settings(game()).flag('sound'), false);
         assert.equal(settings.zoom(), 2);
         const kept = globalThis.localStorage;
         globalThis.localStorage = { getItem: () => { throw new Error('refused'); }, setItem: () => { throw new Error('refused'); } };
-        assert.equal(settings.flag('sound'), true);
-        settings.setFlag('sound', false);
+        const refused = new Settings(game());
+        assert.equal(refused.flag('sound'), true);
+        refused.setFlag('sound', false);
+        assert.equal(refused.flag('sound'), false, 'the choice holds for the visit');
         globalThis.localStorage = kept;
     });
 });

@@ -1,4 +1,4 @@
-#include "script/desktop/replay_watch.h"
+#include "desktop/replay/replay_watch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "script/desktop/desktop_driver.h"
+#include "desktop/replay/desktop_driver.h"
 #include "files/files.h"
 
 namespace brisko::script {
@@ -42,13 +42,17 @@ class WatchControls : public QObject {
     }
     ~WatchControls() override { qApp->removeEventFilter(this); }
 
+    // The end: the verdict in the title, a plain word of what comes next
+    // over the scene, and the window the player's again (its menus work).
     void end(const std::string& verdict) {
         ended_ = true;
         driver_.setSpeed(speed_);
-        label_->setText(QStringLiteral("REPLAY  %1").arg(QString::fromStdString(verdict)));
+        label_->setText(QString::fromUtf8("Replay finished \u2014 press R to watch again, Esc to close"));
         label_->adjustSize();
         window_.setWindowTitle(QStringLiteral("Replay of %1: %2").arg(name_, QString::fromStdString(verdict)));
     }
+    // The player asked to watch it again (R at the end).
+    bool again() const { return again_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -56,6 +60,7 @@ class WatchControls : public QObject {
         // Only what happens in the game window; a box of its own takes its keys.
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != &window_) return false;
+        if (ended_) return event->type() == QEvent::KeyPress && endKey(static_cast<QKeyEvent*>(event));
         switch (event->type()) {
             case QEvent::KeyPress:
                 steer(static_cast<QKeyEvent*>(event));
@@ -72,6 +77,16 @@ class WatchControls : public QObject {
     }
 
   private:
+    // At the end, R watches again and Esc or Q close; other keys are the
+    // game's again.
+    bool endKey(QKeyEvent* k) {
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        if (k->key() == Qt::Key_R) again_ = true;
+        if (k->key() != Qt::Key_R && k->key() != Qt::Key_Escape && k->key() != Qt::Key_Q) return false;
+        window_.close();
+        return true;
+    }
+
     void steer(QKeyEvent* k) {
         switch (k->key()) {
             case Qt::Key_Space:
@@ -113,6 +128,7 @@ class WatchControls : public QObject {
     int speed_ = 1;
     bool paused_ = false;
     bool ended_ = false;
+    bool again_ = false;
 };
 
 }  // namespace
@@ -137,6 +153,14 @@ std::string StoppedVerdict(int line, std::int64_t gameMs, int failed, int firstF
            firstFailure;
 }
 
+namespace {
+
+// Plays the replay once in a window of its own; `again`: the player asked to
+// watch it again at the end.
+int WatchOnce(const std::string& file, const ReplayFile& replay, const WatchOptions& options, bool& again);
+
+}  // namespace
+
 int WatchReplay(const std::string& file, const WatchOptions& options) {
     const ReplayFile replay = ReadReplay(file);
     if (!replay.error.empty()) {
@@ -148,7 +172,16 @@ int WatchReplay(const std::string& file, const WatchOptions& options) {
         if (!options.closeAtEnd) box.exec();
         return 2;
     }
+    for (;;) {
+        bool again = false;
+        const int status = WatchOnce(file, replay, options, again);
+        if (!again) return status;
+    }
+}
 
+namespace {
+
+int WatchOnce(const std::string& file, const ReplayFile& replay, const WatchOptions& options, bool& again) {
     desktop::GameWindow window;
     // The replay keeps the time: the clock moves only when the driver moves
     // it, in step with the wall clock.
@@ -193,16 +226,17 @@ int WatchReplay(const std::string& file, const WatchOptions& options) {
         if (options.closeAtEnd) {
             window.close();
         } else {
-            const QString text = r.failed == 0 ? QStringLiteral("The replay held: every check in it passed.")
-                                               : QStringLiteral("The replay parted from the game at line %1:\n%2")
-                                                     .arg(runner.firstFailureLine())
-                                                     .arg(QString::fromStdString(runner.firstFailure()));
-            QMessageBox::information(&window, QStringLiteral("Replay"), text);
+            // The game is the player's from here: the menus work, time runs.
+            window.menuBar()->setEnabled(true);
+            window.setWallClockRunning(true);
             QApplication::exec();
+            again = controls.again();
         }
     }
     if (r.failed != 0) return 1;
     return stoppedAt ? 3 : 0;
 }
+
+}  // namespace
 
 }  // namespace brisko::script

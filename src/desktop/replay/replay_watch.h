@@ -19,8 +19,10 @@ struct WatchOptions {
 //   +, Right     faster (x2, x4, x8)
 //   -, Left      slower, back to the speed it was played at
 //   Esc, Q       stop watching (closes the window)
-// At the end the window says whether every check of the file held, or where
-// the first one failed; the verdict is also printed on standard output. A
+// At the end the window's title says whether every check of the file held,
+// or where the first one failed (the verdict is also printed on standard
+// output), and a line over the scene says "Replay finished - press R to
+// watch again, Esc to close"; the window's menus work again. A
 // replay the player stops before its end says where it stopped ("stopped at
 // line N, M:SS into the game"), never that it held. A file that is not a
 // replay gets one message (on standard error and in a box) and nothing else

@@ -1,4 +1,4 @@
-#include "script/desktop/desktop_driver.h"
+#include "desktop/replay/desktop_driver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

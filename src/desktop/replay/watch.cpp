@@ -1,14 +1,14 @@
 // brisko-script --watch: plays one script in the real game window at the speed
 // of the wall clock, so a person can see it. Keys reach the window as key
 // events and NEXT as mouse clicks, at the times the script gives them.
-#include "script/desktop/watch.h"
+#include "desktop/replay/watch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <iostream>
 
-#include "script/desktop/desktop_driver.h"
+#include "desktop/replay/desktop_driver.h"
 #include "files/files.h"
 
 namespace brisko::script {
