@@ -50,16 +50,20 @@ void PaintFrame(benchmark::State& state) {
                    std::to_string(scale) + "x" + (w.game().tmrmove.Enabled() ? ", in play" : ""));
 }
 
+// The drawing area out of the window's layout, on `level`, at the zoomed
+// size whatever the screen (the window keeps it to the screen's room).
+QWidget& ZoomedView(GameWindow& w, int level, int zoom) {
+    Play(w, level);
+    w.takeCentralWidget();
+    w.view().setZoom(zoom);
+    return w.view();
+}
+
 void PaintZoomed(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const int zoom = static_cast<int>(state.range(1));
     GameWindow w;
-    Play(w, level);
-    // The drawing area out of the window's layout, at the zoomed size
-    // whatever the screen (the window keeps it to the screen's room).
-    w.takeCentralWidget();
-    w.view().setZoom(zoom);
-    QWidget& view = w.view();
+    QWidget& view = ZoomedView(w, level, zoom);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     view.render(&image);
     for (auto _ : state) {
@@ -76,12 +80,7 @@ void PaintTick(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const int zoom = static_cast<int>(state.range(1));
     GameWindow w;
-    Play(w, level);
-    // The drawing area out of the window's layout, at the zoomed size
-    // whatever the screen (the window keeps it to the screen's room).
-    w.takeCentralWidget();
-    w.view().setZoom(zoom);
-    QWidget& view = w.view();
+    QWidget& view = ZoomedView(w, level, zoom);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     view.render(&image);
     brisko::frmBrisko& f = w.game();

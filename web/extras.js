@@ -1,46 +1,15 @@
 // The page's side of the player's extras, whose rules are the shell's (in
-// the module): the texts they keep, in local storage; the lines and the
+// the module): the texts they keep (storage.js); the lines and the
 // ghost drawn over the scene; File > Continue, enabled while a kept game
 // waits; the best scores' box; the game kept whenever the page goes away.
 
-const PREFIX = 'brisko.kept.';
+import { keptTexts } from './storage.js';
 
 // What the game keeps (the kept game, best times, best scores, the best
-// runs), each a text under its own key: one setItem replaces it whole.
+// runs) through storage.js, and the date a best score is given.
 export function keeper() {
     return {
-        keepRead(name) {
-            try {
-                return localStorage.getItem(PREFIX + name);
-            } catch {
-                return null;
-            }
-        },
-        keepWrite(name, text) {
-            try {
-                localStorage.setItem(PREFIX + name, text);
-                return '';
-            } catch (e) {
-                return String(e?.name ?? e);
-            }
-        },
-        keepRemove(name) {
-            try {
-                localStorage.removeItem(PREFIX + name);
-            } catch {
-                // Nothing kept to remove.
-            }
-        },
-        // Kept aside where nothing reads it, never trusted again.
-        keepAside(name) {
-            try {
-                const text = localStorage.getItem(PREFIX + name);
-                localStorage.removeItem(PREFIX + name);
-                if (text !== null) localStorage.setItem(PREFIX + name + '.bad', text);
-            } catch {
-                // Storage refused: the text stays unread all the same.
-            }
-        },
+        ...keptTexts(),
         today() {
             const d = new Date();
             const two = (n) => String(n).padStart(2, '0');

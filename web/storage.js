@@ -79,3 +79,46 @@ export class Settings {
         if (JSON.stringify(kept) !== JSON.stringify(levels)) write('levelsReached', levels);
     }
 }
+
+const KEPT = 'brisko.kept.';
+
+// What the game keeps of its own (the kept game, best times, best scores,
+// the best runs), each a text under its own key: one setItem replaces it
+// whole. The game reads them through these calls (keepRead gives a text or
+// null, keepWrite "" when kept or why not).
+export function keptTexts() {
+    return {
+        keepRead(name) {
+            try {
+                return localStorage.getItem(KEPT + name);
+            } catch {
+                return null;
+            }
+        },
+        keepWrite(name, text) {
+            try {
+                localStorage.setItem(KEPT + name, text);
+                return '';
+            } catch (e) {
+                return String(e?.name ?? e);
+            }
+        },
+        keepRemove(name) {
+            try {
+                localStorage.removeItem(KEPT + name);
+            } catch {
+                // Nothing kept to remove.
+            }
+        },
+        // Kept aside where nothing reads it, never trusted again.
+        keepAside(name) {
+            try {
+                const text = localStorage.getItem(KEPT + name);
+                localStorage.removeItem(KEPT + name);
+                if (text !== null) localStorage.setItem(KEPT + name + '.bad', text);
+            } catch {
+                // Storage refused: the text stays unread all the same.
+            }
+        },
+    };
+}
