@@ -305,13 +305,34 @@ void SceneView::paintEvent(QPaintEvent* event) {
 
 void SceneView::paintScene(QPainter& p, const QRect& area) {
     p.setClipRect(area);
-    p.fillRect(area, Qt::white);
-    if (const Loaded* bg = picture(background_, sceneRect()))
-        drawPicture(p, bg->at, *bg, QRect(QPoint(0, 0), bg->pixmap.size()));
     // An object wholly behind something opaque is not painted (nor are its
     // font or picture loaded).
-    for (const SceneObject* o : view_.toPaint(FromQRect(area))) {
-        if (const auto r = PixelRect(o->rect())) paintObject(p, *o, *r);
+    const std::vector<const SceneObject*> objects = view_.toPaint(FromQRect(area));
+    // The white of the scene and its blocks of colour (platforms, ladders,
+    // lava, overlapping one another) are each written once: a block only
+    // where no block in front of it lies, the white only where no block
+    // does. At large zooms a frame is tens of megabytes, and writing the
+    // same pixels twice was much of its time.
+    std::vector<QRegion> blockShown(objects.size());
+    QRegion blocks;
+    for (std::size_t i = objects.size(); i-- > 0;) {
+        if (objects[i]->kind() != Kind::Shape) continue;
+        const auto r = PixelRect(objects[i]->rect());
+        if (!r) continue;
+        const QRect inArea = *r & area;
+        blockShown[i] = QRegion(inArea).subtracted(blocks);
+        blocks += inArea;
+    }
+    for (const QRect& white : QRegion(area).subtracted(blocks)) p.fillRect(white, Qt::white);
+    if (const Loaded* bg = picture(background_, sceneRect()))
+        drawPicture(p, bg->at, *bg, QRect(QPoint(0, 0), bg->pixmap.size()));
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const SceneObject& o = *objects[i];
+        if (o.kind() == Kind::Shape) {
+            for (const QRect& part : blockShown[i]) p.fillRect(part, Colour(o.foreColor));
+        } else if (const auto r = PixelRect(o.rect())) {
+            paintObject(p, o, *r);
+        }
     }
     paintTitleLine(p);
     if (overlay_) overlay_(p, area);

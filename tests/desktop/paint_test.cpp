@@ -1,6 +1,7 @@
 // The picture the window shows: drawing order, sprites, shapes, labels, text
 // boxes and buttons, the 2x screen, and repainting only what changed.
 #include <QPaintEvent>
+#include <algorithm>
 #include <QTest>
 
 #include "desktop_fixture.h"
@@ -116,6 +117,56 @@ TEST_F(Painted, BriskoStandsInFrontOfBunniesAndBehindAcorns) {
     EXPECT_EQ(At(img, {210, 205}), kAcorn) << "the acorn frame in front of Brisko";
     EXPECT_EQ(At(img, {202, 205}), kBrisko) << "transparent acorn pixels show Brisko behind";
     EXPECT_EQ(At(img, {220, 220}), kBrisko);
+}
+
+// A ladder across a platform and Brisko over both: each place shows the
+// front-most of what lies there and the white only where nothing does,
+// whether the whole window is painted or only a part of it.
+TEST_F(Painted, OverlappingBlocksShowTheFrontMostAndWhiteOnlyWhereNothingLies) {
+    ClearStage();
+    SceneObject& slab = f.plat[4];
+    SceneObject& ladder = f.lad[0];
+    SceneObject& brisko = f.briskoright;
+    Place(slab, 6000, 3000);  // pixels 400..466 across, 200..212 down
+    Place(ladder, 6300, 2700);  // pixels 420..480 across, 180..239 down
+    Place(brisko, 6450, 2850);  // pixels 430..474 across, 190..237 down
+    Do([&] {
+        slab.Width = 1005;
+        slab.Height = 195;
+        ladder.Height = 900;
+    });
+    const QColor kLadder(0, 0xC0, 0xC0);
+    const auto frontMost = [](std::initializer_list<std::pair<const SceneObject*, QColor>> there) {
+        return std::min_element(there.begin(), there.end(), [](auto& a, auto& b) { return a.first->z < b.first->z; })
+            ->second;
+    };
+    const struct {
+        QPoint at;
+        QColor expected;
+        const char* what;
+    } places[] = {
+        {{405, 190}, kWhite, "nothing"},
+        {{410, 205}, kBlack, "the platform alone"},
+        {{478, 185}, kLadder, "the ladder alone"},
+        {{425, 205}, frontMost({{&slab, kBlack}, {&ladder, kLadder}}), "platform and ladder"},
+        {{440, 205}, frontMost({{&slab, kBlack}, {&ladder, kLadder}, {&brisko, kBrisko}}), "all three"},
+        {{440, 225}, frontMost({{&ladder, kLadder}, {&brisko, kBrisko}}), "ladder and Brisko"},
+        {{432, 195}, frontMost({{&ladder, kLadder}, {&brisko, kBrisko}}), "ladder and Brisko, above the platform"},
+    };
+    const QImage whole = Shot();
+    for (const auto& p : places) EXPECT_EQ(At(whole, p.at), p.expected) << p.what;
+
+    // Only a part repainted, over a picture of another colour.
+    QImage part(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    part.fill(QColor(255, 0, 255));
+    const QRect repainted(426, 186, 60, 30);
+    w.view().render(&part, repainted.topLeft(), QRegion(repainted));
+    for (const auto& p : places) {
+        if (repainted.contains(p.at)) {
+            EXPECT_EQ(At(part, p.at), p.expected) << p.what << ", repainted alone";
+        }
+    }
+    EXPECT_EQ(part.convertToFormat(whole.format()).copy(repainted), whole.copy(repainted));
 }
 
 TEST_F(Painted, ReadOutsAndButtonsStayInFrontOfThePictures) {
