@@ -379,9 +379,9 @@ void SceneView::paintTitleLine(QPainter& p) {
     p.save();
     p.setFont(font);
     p.setPen(Colour(shell::TitleLine::kShadow));
-    p.drawText(at + QPointF(1, 1), text);
+    text_.draw(p, at + QPointF(1, 1), text);
     p.setPen(Colour(shell::TitleLine::kInk));
-    p.drawText(at, text);
+    text_.draw(p, at, text);
     p.restore();
 }
 
@@ -451,7 +451,7 @@ void SceneView::paintLabel(QPainter& p, const SceneObject& o, const QRect& r) {
         const QString text = QString::fromStdString(line);
         const qreal w = metrics.horizontalAdvance(text);
         const qreal x = o.align == forms::Align::Center ? r.left() + (r.width() - w) / 2 : r.left();
-        p.drawText(QPointF(x, y), text);
+        text_.draw(p, QPointF(x, y), text);
         y += metrics.ascent() + metrics.descent();
     }
     p.restore();
@@ -481,7 +481,7 @@ void SceneView::paintTextBox(QPainter& p, const SceneObject& o, const QRect& r) 
     const QString text = QString::fromStdString(o.Text.str());
     const qreal w = metrics.horizontalAdvance(text);
     const qreal x = o.align == forms::Align::Center ? inner.left() + (inner.width() - w) / 2 : inner.left();
-    p.drawText(QPointF(x, l.baseline), text);
+    text_.draw(p, QPointF(x, l.baseline), text);
     p.restore();
 }
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "desktop/textpictures.h"
 #include "shell/view.h"
 
 namespace brisko::desktop {
@@ -191,6 +192,7 @@ class SceneView : public QWidget {
     // between paints; only the damaged part is drawn again.
     QPixmap buffer_;
     QRegion lastDamage_;
+    TextPictures text_;
 };
 
 }  // namespace brisko::desktop

@@ -1,9 +1,11 @@
 // The picture the window shows: drawing order, sprites, shapes, labels, text
 // boxes and buttons, the 2x screen, and repainting only what changed.
 #include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 #include <QTest>
 
+#include "desktop/textpictures.h"
 #include "desktop_fixture.h"
 
 namespace {
@@ -383,6 +385,50 @@ TEST_F(Painted, RepaintsOnlyWhatChanged) {
     QTest::qWait(20);
     EXPECT_EQ(log.events, 0);
     w.view().removeEventFilter(&log);
+}
+
+// Large text is copied from a picture made once; what shows is what Qt
+// draws itself, wherever the baseline falls within a pixel, at any zoom
+// and screen density, inside a clip; small text is left to Qt's own cache.
+TEST(TextPictures, DrawTheVeryPixelsQtDraws) {
+    const struct {
+        int pixels;
+        qreal zoom, dpr;
+        QPointF baseline;
+        bool kept;
+    } cases[] = {
+        {96, 1, 1, {10.25, 110.5}, true},  // PAUSE at 1x
+        {16, 4, 1, {3.5, 20.75}, true},    // a read-out at 4x
+        {16, 3, 2, {2.3, 21.1}, true},     // at 3x on a twice-dense screen
+        {20, 2, 1, {5, 40}, false},        // small enough for Qt's cache
+    };
+    for (const auto& c : cases) {
+        const auto draw = [&](QPointF at, auto&& text) {
+            QImage img(QSize(420, 160) * c.dpr, QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(c.dpr);
+            img.fill(QColor(40, 200, 90));
+            QPainter p(&img);
+            p.setClipRect(QRect(0, 0, 400, 150));
+            p.translate(7, 3);  // where the scene stands in the window
+            p.scale(c.zoom, c.zoom);
+            QFont font(QStringLiteral("Liberation Serif"));
+            font.setPixelSize(c.pixels);
+            font.setItalic(true);
+            p.setFont(font);
+            p.setPen(QColor(200, 0, 30));
+            text(p, at, QStringLiteral("PAUSE 0123"));
+            return img;
+        };
+        const auto byQt = [](QPainter& p, QPointF at, const QString& t) { p.drawText(at, t); };
+        brisko::desktop::TextPictures pictures;
+        const auto copied = [&](QPainter& p, QPointF at, const QString& t) { pictures.draw(p, at, t); };
+        const QPointF moved = c.baseline + QPointF(0.3, 1.45);
+        EXPECT_EQ(draw(c.baseline, copied), draw(c.baseline, byQt))
+            << c.pixels << " px at " << c.zoom << "x, density " << c.dpr;
+        EXPECT_EQ(draw(c.baseline, copied), draw(c.baseline, byQt)) << "again, from the picture kept";
+        EXPECT_EQ(draw(moved, copied), draw(moved, byQt)) << "somewhere else";
+        EXPECT_EQ(pictures.kept(), c.kept ? 2 : 0);
+    }
 }
 
 }  // namespace
