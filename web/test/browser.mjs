@@ -8,23 +8,12 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, relative } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
-import { chooseMenu, clickNext, launch, levelOneMoment, openGame, play, readReplay, root, serve, site } from './harness.mjs';
+import { chooseMenu, clickNext, levelOneMoment, openGame, play, readReplay, root, sharedBrowser, site } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
+const shared = sharedBrowser();
 
 // Pixels of the scene canvas that differ from a picture drawn at (x, y),
 // inside a rectangle of the scene.
@@ -68,7 +57,7 @@ async function visible(page, name) {
 
 describe('the page', () => {
     it('shows the title card, and NEXT leads through the introduction into play', async () => {
-        const page = await openGame(browser, server.url);
+        const page = await openGame(shared.browser, shared.server.url);
         assert.equal(await visible(page, 'pictitle'), true);
         // The title picture fills the drawing area, apart from NEXT and the
         // line of keys in front of it: compare the band above the line with
@@ -98,7 +87,7 @@ describe('the page', () => {
     });
 
     it('opens a help box from the menus as a modal dialog, by mouse and by Alt and the letters, and ends on Exit', async () => {
-        const page = await openGame(browser, server.url);
+        const page = await openGame(shared.browser, shared.server.url);
         await chooseMenu(page, 'mnuKeys');
         const box = await page.evaluate(() => {
             const d = document.getElementById('box');
@@ -137,7 +126,7 @@ describe('the whole game through the page', () => {
     it('plays the whole game through key presses and clicks to the headless state hash, painting only what changes', async () => {
         const steps = readReplay(join(root, 'replays/whole_game.bsk'));
         const want = readFileSync(join(root, 'tests/state-hashes.txt'), 'utf8').match(/replays\/whole_game\.bsk: state hash ([0-9a-f]{16})/)[1];
-        const page = await openGame(browser, server.url);
+        const page = await openGame(shared.browser, shared.server.url);
         // Every few hundred steps the picture painted change by change is
         // the picture painted whole.
         const wholeAgain = () =>
@@ -173,7 +162,7 @@ describe('the page beside the desktop', () => {
         const desktop = readFileSync(join(out, 'level1.png')).toString('base64');
 
         // The moves the screenshot tool makes before it takes level1.png.
-        const page = await openGame(browser, server.url);
+        const page = await openGame(shared.browser, shared.server.url);
         await play(page, levelOneMoment());
         await page.evaluate(() => window.brisko.painted());
         const canvas = await page.$('#scene');
@@ -231,7 +220,7 @@ describe('the page beside the desktop', () => {
 
 describe('the page at rest and between visits', () => {
     it('walks on a held key, pauses when the player leaves, and paints nothing and wakes seldom while nothing can change', async () => {
-        const page = await openGame(browser, server.url, 'zoom=1&test');
+        const page = await openGame(shared.browser, shared.server.url, 'zoom=1&test');
         const quiet = () =>
             page.evaluate(async () => {
                 const b = window.brisko;
@@ -274,21 +263,21 @@ describe('the page at rest and between visits', () => {
         assert.ok((await page.evaluate(() => window.brisko.plannedWake() - window.brisko.wallTime())) <= 50, 'resumed, the ticks come again');
 
         // Away to another tab, the game pauses as Esc pauses it.
-        const other = await browser.newPage();
+        const other = await shared.browser.newPage();
         await other.bringToFront();
         await page.waitForFunction(() => window.brisko.rect('lblPause') !== null, { timeout: 2000 });
         await other.close();
         await page.close();
     });
     it('keeps the levels reached between visits and offers them again', async () => {
-        const page = await browser.newPage();
+        const page = await shared.browser.newPage();
         // No kept game waits (a kept game brings its own levels, so they would
         // be offered only with the first input).
         await page.evaluateOnNewDocument(() => {
             localStorage.setItem('brisko.levelsReached', '[3, 99, "x"]');
             localStorage.removeItem('brisko.kept.continue.bsk');
         });
-        await page.goto(`${server.url}?zoom=1&test`);
+        await page.goto(`${shared.server.url}?zoom=1&test`);
         await page.waitForSelector('body[data-state="title"]');
         const offered = await page.evaluate(() =>
             Object.fromEntries(window.brisko.page.menus.entries.filter((e) => /^mnuLevel\(/.test(e.name)).map((e) => [e.name, e.enabled])),
@@ -331,12 +320,12 @@ describe('the site', () => {
     it('is sent to the page compressed, and a reload revalidates without the bytes', async () => {
         // A context of its own, with a cache the other tests have not filled,
         // and the server's answers themselves, not the service worker's.
-        const context = await browser.createBrowserContext();
+        const context = await shared.browser.createBrowserContext();
         const page = await context.newPage();
         await page.setBypassServiceWorker(true);
         const responses = new Map();
         page.on('response', (r) => responses.set(new URL(r.url()).pathname, r));
-        await page.goto(`${server.url}?zoom=1`);
+        await page.goto(`${shared.server.url}?zoom=1`);
         await page.waitForSelector('body[data-state="title"]');
         const wasm = responses.get('/brisko.wasm');
         assert.equal(wasm.status(), 200);
@@ -356,14 +345,14 @@ describe('the site', () => {
 
 describe('the page as it ships', () => {
     it('loads nothing of the tests, and builds its View menu from the game\'s table and the kept choices', async () => {
-        const page = await browser.newPage();
+        const page = await shared.browser.newPage();
         const asked = [];
         page.on('request', (r) => asked.push(new URL(r.url()).pathname));
         await page.evaluateOnNewDocument(() => {
             localStorage.setItem('brisko.sound', 'false');
             localStorage.setItem('brisko.smoothWalking', '"yes"');
         });
-        await page.goto(server.url);
+        await page.goto(shared.server.url);
         await page.waitForSelector('body[data-pictures="loaded"]', { timeout: 20000 });
         assert.deepEqual(asked.filter((p) => p.includes('/test/')), []);
         assert.equal(await page.evaluate(() => window.brisko), undefined);

@@ -4,22 +4,11 @@
 // (a mocked navigator.getGamepads) walking, jumping, throwing and pressing
 // NEXT, connected and removed mid-game.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { chooseMenu, keyName, launch, levelOneMoment, openGame, play, serve } from './harness.mjs';
+import { chooseMenu, keyName, levelOneMoment, openGame, play, sharedBrowser } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
+const shared = sharedBrowser();
 
 // What the dialog shows: each action's two key buttons, and the warning.
 function dialog(page) {
@@ -33,9 +22,9 @@ function dialog(page) {
 
 describe('the controls dialog', () => {
     it('rebinds a key by pressing it, warns of the key it takes, and keeps the keys after a reload', async () => {
-        const context = await browser.createBrowserContext();
+        const context = await shared.browser.createBrowserContext();
         const page = await context.newPage();
-        await page.goto(`${server.url}?test`);
+        await page.goto(`${shared.server.url}?test`);
         await page.waitForSelector('body[data-state="title"]', { timeout: 20000 });
         await chooseMenu(page, 'mnuControls');
         let d = await dialog(page);
@@ -88,14 +77,14 @@ describe('the controls dialog', () => {
         wasd: { 52: 'KeyA', 48: 'Space', 32: 'KeyJ' },
     };
     it('plays level 1 with every preset as with the keys the game has always had', async () => {
-        const classic = await openGame(browser, server.url);
+        const classic = await openGame(shared.browser, shared.server.url);
         await play(classic, levelOneMoment());
         const want = await classic.evaluate(() => window.brisko.hash());
         await classic.close();
         for (const [preset, keys] of Object.entries(PRESET_KEYS)) {
-            const context = await browser.createBrowserContext();
+            const context = await shared.browser.createBrowserContext();
             const page = await context.newPage();
-            await page.goto(`${server.url}?clock=manual&zoom=1`);
+            await page.goto(`${shared.server.url}?clock=manual&zoom=1`);
             await page.waitForSelector('body[data-pictures="loaded"]', { timeout: 20000 });
             await page.evaluate((p) => window.brisko.game.usePreset(p), preset);
             for (const s of levelOneMoment()) {
@@ -145,14 +134,14 @@ function padState(page, { plugged, buttons = {}, x = 0, y = 0 }) {
 
 describe('the pad', () => {
     it('presses NEXT, walks, jumps and throws as the keys do, and is polled only while connected', async () => {
-        const byKeys = await openGame(browser, server.url);
+        const byKeys = await openGame(shared.browser, shared.server.url);
         await play(byKeys, levelOneMoment());
         const want = await byKeys.evaluate(() => window.brisko.hash());
         await byKeys.close();
 
-        const page = await browser.newPage();
+        const page = await shared.browser.newPage();
         await withPad(page);
-        await page.goto(`${server.url}?clock=manual&zoom=1`);
+        await page.goto(`${shared.server.url}?clock=manual&zoom=1`);
         await page.waitForSelector('body[data-pictures="loaded"]', { timeout: 20000 });
         assert.equal(await page.evaluate(() => window.brisko.page.pads.frame), 0, 'no polling without a pad');
         await padState(page, { plugged: true });
@@ -170,9 +159,9 @@ describe('the pad', () => {
     });
 
     it('walks on every tick while a direction is held, and lets go when the pad is removed mid-game', async () => {
-        const page = await browser.newPage();
+        const page = await shared.browser.newPage();
         await withPad(page);
-        await page.goto(`${server.url}?clock=manual&zoom=1`);
+        await page.goto(`${shared.server.url}?clock=manual&zoom=1`);
         await page.waitForSelector('body[data-pictures="loaded"]', { timeout: 20000 });
         await padState(page, { plugged: true });
         for (let i = 0; i < 2; ++i) {

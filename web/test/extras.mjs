@@ -5,22 +5,11 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { chooseMenu, clickNext, launch, root, serve } from './harness.mjs';
+import { chooseMenu, clickNext, root, sharedBrowser } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
+const shared = sharedBrowser();
 
 // The level timer's time, read from its line.
 const timerMs = (page) =>
@@ -33,10 +22,10 @@ const timerMs = (page) =>
 
 describe('the extras', () => {
     it('races the ghost of the best run, rewinds on a held Backspace, lists the best scores and continues a kept game', async () => {
-        const page = await browser.newPage();
+        const page = await shared.browser.newPage();
         const errors = [];
         page.on('pageerror', (e) => errors.push(String(e)));
-        await page.goto(`${server.url}?zoom=1&test`);
+        await page.goto(`${shared.server.url}?zoom=1&test`);
         // The best run of level 1: the whole game, as recorded.
         const run = 'format brisko-replay 1\n' + readFileSync(join(root, 'replays/whole_game.bsk'), 'utf8');
         await page.evaluate((run) => {

@@ -4,6 +4,7 @@
 import { spawn } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -45,6 +46,22 @@ export function launch() {
         args: ['--no-sandbox', '--disable-dev-shm-usage', '--force-color-profile=srgb', '--hide-scrollbars'],
         defaultViewport: { width: 1000, height: 800, deviceScaleFactor: 1 },
     });
+}
+
+// One file server and one headless Chromium for a test file: started before
+// its first test, closed after its last; `shared.server` and
+// `shared.browser` in the tests.
+export function sharedBrowser() {
+    const shared = { server: null, browser: null };
+    before(async () => {
+        shared.server = await serve();
+        shared.browser = await launch();
+    });
+    after(async () => {
+        await shared.browser?.close();
+        await shared.server?.close();
+    });
+    return shared;
 }
 
 // Opens the game with the clock in the test's hand, at zoom 1, and waits for

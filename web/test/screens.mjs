@@ -5,22 +5,11 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { centreOf, launch, openGame, play, readReplay, root, serve } from './harness.mjs';
+import { centreOf, openGame, play, readReplay, root, sharedBrowser } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
+const shared = sharedBrowser();
 
 const SCENE = { w: 593, h: 540 };
 
@@ -53,14 +42,14 @@ const inside = (r, area, slack = 0.5) =>
 
 // A page in a browser context of its own: nothing kept from another test.
 async function opened(viewport, query = 'test', storage = {}) {
-    const page = await (await browser.createBrowserContext()).newPage();
+    const page = await (await shared.browser.createBrowserContext()).newPage();
     await page.setViewport(viewport);
     await page.evaluateOnNewDocument((storage) => {
         for (const [k, v] of Object.entries(storage)) localStorage.setItem(k, v);
     }, storage);
     page.errors = [];
     page.on('pageerror', (e) => page.errors.push(String(e)));
-    await page.goto(`${server.url}?${query}`);
+    await page.goto(`${shared.server.url}?${query}`);
     await page.waitForSelector('body[data-pictures="loaded"]', { timeout: 20000 });
     return page;
 }
@@ -282,7 +271,7 @@ describe('touch', () => {
         const key = (code) => ({ op: 'key', code });
         // Into level 1, to the left, a throw, a climb up and down, a pause and back.
         const steps = [wait(200), { op: 'next' }, { op: 'next' }, wait(1500), key(32), wait(200), key(56), wait(100), key(50), wait(100), key(52), wait(60), key(27), wait(200), key(27), wait(100)];
-        const byKeys = await openGame(browser, server.url, 'clock=manual&zoom=1');
+        const byKeys = await openGame(shared.browser, shared.server.url, 'clock=manual&zoom=1');
         await play(byKeys, steps);
         // Right held for a while, and a jump on the way.
         await byKeys.keyboard.down('ArrowRight');
