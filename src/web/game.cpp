@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <set>
 
@@ -38,9 +37,11 @@ const char* KindName(forms::Kind k) {
     return "Sprite";
 }
 
-std::string CssColour(forms::Rgb rgb) {
-    char out[8];
-    std::snprintf(out, sizeof out, "#%06x", static_cast<unsigned>(rgb & 0xFFFFFFu));
+// A colour as CSS writes it, #rrggbb, in lower- or upper-case digits.
+std::string CssColour(forms::Rgb rgb, bool upper = false) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string out = "#000000";
+    for (int i = 6; i >= 1; --i, rgb >>= 4) out[static_cast<std::size_t>(i)] = digits[rgb & 0xFu];
     return out;
 }
 
@@ -323,11 +324,7 @@ val Game::titleLine() {
     const forms::SceneObject& card = session_.game().pictitle;
     const auto line = shell::TitleLineOver(card);
     if (!line || view_.hiddenInFront(line->box, card.z)) return val::null();
-    const auto css = [](forms::Rgb c) {
-        char s[8];
-        std::snprintf(s, sizeof s, "#%06X", static_cast<unsigned>(c & 0xFFFFFFu));
-        return std::string(s);
-    };
+    const auto css = [](forms::Rgb c) { return CssColour(c, true); };
     val v = val::object();
     v.set("x", line->box.x);
     v.set("y", line->box.y);
