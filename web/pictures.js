@@ -1,5 +1,5 @@
 // The pictures, served from pictures/ beside the page, each loaded once: an
-// <img> decoded, its size, and whether it hides what lies behind it (a
+// <img> decoded and kept as a bitmap, its size, and whether it hides what lies behind it (a
 // picture without a transparent pixel). Whoever watches hears of every
 // picture that has arrived, before and after it started watching.
 
@@ -33,10 +33,12 @@ export class Pictures {
             img.onload = () => {
                 img.decode()
                     .catch(() => {})
-                    .then(() => {
+                    .then(async () => {
                         p.w = img.naturalWidth;
                         p.h = img.naturalHeight;
                         p.opaque = isOpaque(name, img);
+                        // Drawn from a bitmap the canvas never decodes again.
+                        if (typeof createImageBitmap === 'function') p.img = await createImageBitmap(img).catch(() => img);
                         p.ready = true;
                         for (const arrived of this.watchers) arrived(name, p);
                         resolve(p);

@@ -1,6 +1,7 @@
 #include "web/game.h"
 
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,8 @@ Game::Game(val host)
                 if (it == pictures_.end()) return std::nullopt;
                 return it->second;
             }) {
+    // The page's wall clock: the browser's performance.now(), read straight.
+    session_.clock().setWallClock([] { return static_cast<std::int64_t>(emscripten_get_now()); });
     for (std::size_t i = 0; i < objects().size(); ++i) index_[objects()[i]] = static_cast<int>(i);
     // Changes hidden behind something opaque (the bunnies behind the title
     // card) are not painted, and do not keep the clock awake.
@@ -503,6 +506,43 @@ val Game::toPaint(const val& areas) const {
         PushRect(out, *r);
     }
     return TypedArray<int>("Int32Array", out);
+}
+
+bool Game::damaged() {
+    collectDamage();
+    return !damage_.empty();
+}
+
+int Game::paintList(bool whole) {
+    collectDamage();
+    if (whole) damage_.assign(1, view_.areaRect());
+    const std::vector<SceneObject*>& order = view_.backToFront();
+    shown_.assign(objects().size(), 0);
+    std::size_t count = 0;
+    for (const shell::PixelRect& area : damage_)
+        for (const SceneObject* o : view_.toPaint(area)) {
+            const int i = indexOf(o);
+            if (i >= 0 && !shown_[static_cast<std::size_t>(i)]) {
+                shown_[static_cast<std::size_t>(i)] = 1;
+                ++count;
+            }
+        }
+    paintList_.clear();
+    paintList_.reserve(4 + 4 * damage_.size() + 5 * count);
+    paintList_.insert(paintList_.end(), {cover(), pressed(), static_cast<std::int32_t>(damage_.size()), 0});
+    for (const shell::PixelRect& r : damage_) paintList_.insert(paintList_.end(), {r.x, r.y, r.w, r.h});
+    damage_.clear();
+    std::int32_t painted = 0;
+    for (const SceneObject* o : order) {
+        const int i = indexOf(o);
+        if (i < 0 || !shown_[static_cast<std::size_t>(i)]) continue;
+        const auto r = shell::PixelRectOf(o->rect());
+        if (!r) continue;
+        paintList_.insert(paintList_.end(), {i, r->x, r->y, r->w, r->h});
+        ++painted;
+    }
+    paintList_[3] = painted;
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(paintList_.data()));
 }
 
 val Game::area() const {
