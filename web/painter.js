@@ -164,11 +164,11 @@ export class Painter {
         // (its memory may grow and move).
         const at = this.game.paintList(whole) >> 2;
         const heap = this.M.HEAP32;
-        const size = 4 + 4 * heap[at + 2] + 5 * heap[at + 3];
+        const size = 6 + 4 * heap[at + 2] + 5 * heap[at + 3];
         if (this.list.length < size) this.list = new Int32Array(Math.max(size, 2 * this.list.length));
         const list = this.list;
         list.set(heap.subarray(at, at + size));
-        const [cover, pressed, places, objects] = list;
+        const [cover, pressed, places, objects, titleLine, extras] = list;
         if (places === 0) return;
         ++this.paints;
         const s = this.draw;
@@ -178,16 +178,16 @@ export class Painter {
         ctx.imageSmoothingEnabled = false;
         ctx.save();
         ctx.beginPath();
-        const end = 4 + 4 * places;
-        for (let k = 4; k < end; k += 4) ctx.rect(list[k], list[k + 1], list[k + 2], list[k + 3]);
+        const end = 6 + 4 * places;
+        for (let k = 6; k < end; k += 4) ctx.rect(list[k], list[k + 1], list[k + 2], list[k + 3]);
         ctx.clip();
         ctx.fillStyle = '#ffffff';
-        for (let k = 4; k < end; k += 4) ctx.fillRect(list[k], list[k + 1], list[k + 2], list[k + 3]);
+        for (let k = 6; k < end; k += 4) ctx.fillRect(list[k], list[k + 1], list[k + 2], list[k + 3]);
         // Nothing behind a cover of the whole area can be seen. The
         // background is drawn only where the places are.
         const bg = cover < 0 ? this.pictures.get(this.background) : null;
         if (bg)
-            for (let k = 4; k < end; k += 4) {
+            for (let k = 6; k < end; k += 4) {
                 const x = Math.max(list[k], 0);
                 const y = Math.max(list[k + 1], 0);
                 const w = Math.min(list[k] + list[k + 2], bg.w) - x;
@@ -206,9 +206,9 @@ export class Painter {
             const words = look.kind === 'TextBox' ? this.game.text(i) : look.kind === 'Label' || look.kind === 'Button' ? this.game.caption(i) : '';
             this.widgets.paint(look, words, r, i === pressed);
         }
-        this.paintTitleLine();
+        if (titleLine) this.paintTitleLine();
         // What the page draws over the scene (extras.js).
-        this.overlay?.(ctx);
+        if (extras) this.overlay?.(ctx);
         ctx.restore();
     }
 

@@ -323,6 +323,12 @@ void Game::padGone(int pad) {
 
 // ---- What the player sees -----------------------------------------------------
 
+bool Game::titleLineShown() const {
+    const forms::SceneObject& card = session_.game().pictitle;
+    const auto line = shell::TitleLineOver(card);
+    return line && !view_.hiddenInFront(line->box, card.z);
+}
+
 val Game::titleLine() {
     const forms::SceneObject& card = session_.game().pictitle;
     const auto line = shell::TitleLineOver(card);
@@ -528,8 +534,10 @@ int Game::paintList(bool whole) {
             }
         }
     paintList_.clear();
-    paintList_.reserve(4 + 4 * damage_.size() + 5 * count);
-    paintList_.insert(paintList_.end(), {cover(), pressed(), static_cast<std::int32_t>(damage_.size()), 0});
+    paintList_.reserve(6 + 4 * damage_.size() + 5 * count);
+    const bool extras = !extrasPlaces().empty();
+    paintList_.insert(paintList_.end(), {cover(), pressed(), static_cast<std::int32_t>(damage_.size()), 0,
+                                         titleLineShown() ? 1 : 0, extras ? 1 : 0});
     for (const shell::PixelRect& r : damage_) paintList_.insert(paintList_.end(), {r.x, r.y, r.w, r.h});
     damage_.clear();
     std::int32_t painted = 0;

@@ -155,14 +155,17 @@ class Game : private forms::Host {
     // taken, and the objects to paint there back to front, written in the
     // game's own memory as 32-bit integers; the address of the first. They
     // are: the cover (cover()), the button held down (pressed()), the number
-    // of places P and of objects N, then x, y, w, h of each place, then
-    // index, x, y, w, h of each object. Read them (the module's HEAP32)
-    // before the next call into the game.
+    // of places P and of objects N, whether the title card's line is shown
+    // (titleLine()) and whether the extras draw anything (extraLines(),
+    // ghost()), then x, y, w, h of each place, then index, x, y, w, h of
+    // each object. Read them (the module's HEAP32) before the next call into
+    // the game.
     int paintList(bool whole);
     // The title card's line of the keys in use (shell::TitleLineOver): { x,
     // y, w, h, text, largest, smallest, ink, shadow } while the card shows
     // and nothing in front hides the place; null otherwise.
     emscripten::val titleLine();
+    bool titleLineShown() const;
     // The front-most object that hides the whole drawing area, or -1.
     int cover() const { return indexOf(view_.cover()); }
     // The shown button with something to do at a pixel, or -1.
