@@ -58,13 +58,13 @@ export class Painter {
 
     // Loads the pictures shown now. Those over the whole drawing area come
     // first: once one is known to hide what lies behind it (the title card),
-    // nothing behind it is fetched before it shows.
+    // nothing behind it is waited for, the background neither.
     async loadShownPictures() {
         const whole = [0, 0, this.sceneW, this.sceneH];
         const load = (objects) => Promise.all(objects.map((o) => this.look(o.i).picture).filter(Boolean).map((name) => this.pictures.load(name).promise));
         const over = (r) => r.x <= 0 && r.y <= 0 && r.x + r.w >= this.sceneW && r.y + r.h >= this.sceneH;
-        await Promise.all([this.pictures.load(this.background).promise, load(this.toPaint(whole).filter((o) => over(o.r)))]);
-        await load(this.toPaint(whole));
+        await load(this.toPaint(whole).filter((o) => over(o.r)));
+        await Promise.all([load(this.toPaint(whole)), this.game.cover() < 0 ? this.pictures.load(this.background).promise : null]);
     }
 
     // The CSS fonts of the objects shown now, or of every object.
