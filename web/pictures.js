@@ -1,5 +1,5 @@
 // The pictures, served from pictures/ beside the page, each loaded once: an
-// <img> decoded and kept as a bitmap, its size, and whether it hides what lies behind it (a
+// <img> decoded (then a bitmap of it), its size, and whether it hides what lies behind it (a
 // picture without a transparent pixel). Whoever watches hears of every
 // picture that has arrived, before and after it started watching.
 
@@ -27,31 +27,43 @@ export class Pictures {
     load(name) {
         let p = this.map.get(name);
         if (p) return p;
-        const img = new Image();
+        // The page may have started the title card's picture itself, before
+        // the modules came (index.html).
+        const early = globalThis.briskoPictures?.[name];
+        const img = early instanceof Image ? early : new Image();
         p = { img, ready: false, missing: false, opaque: false, w: 0, h: 0 };
         p.promise = new Promise((resolve) => {
-            img.onload = () => {
+            const loaded = () => {
                 img.decode()
                     .catch(() => {})
-                    .then(async () => {
+                    .then(() => {
                         p.w = img.naturalWidth;
                         p.h = img.naturalHeight;
                         p.opaque = isOpaque(name, img);
-                        // Drawn from a bitmap the canvas never decodes again.
-                        if (typeof createImageBitmap === 'function') p.img = await createImageBitmap(img).catch(() => img);
                         p.ready = true;
                         for (const arrived of this.watchers) arrived(name, p);
                         resolve(p);
+                        // Drawn from then on from a bitmap the canvas never
+                        // decodes again.
+                        if (typeof createImageBitmap === 'function')
+                            createImageBitmap(img).then((bitmap) => (p.img = bitmap), () => {});
                     });
             };
-            img.onerror = () => {
+            const failed = () => {
                 // A missing picture is not drawn.
                 p.missing = true;
                 console.warn(`brisko: the picture ${name} cannot be loaded`);
                 resolve(p);
             };
+            if (img === early && img.complete) {
+                if (img.naturalWidth > 0) loaded();
+                else failed();
+            } else {
+                img.onload = loaded;
+                img.onerror = failed;
+            }
         });
-        img.src = this.base + encodeURIComponent(name);
+        if (img !== early) img.src = this.base + encodeURIComponent(name);
         this.map.set(name, p);
         return p;
     }
