@@ -1,5 +1,5 @@
 // The pictures, served from pictures/ beside the page, each loaded once: an
-// <img> decoded (then a bitmap of it), its size, and whether it hides what lies behind it (a
+// <img> decoded, its size, and whether it hides what lies behind it (a
 // picture without a transparent pixel). Whoever watches hears of every
 // picture that has arrived, before and after it started watching.
 
@@ -43,10 +43,6 @@ export class Pictures {
                         p.ready = true;
                         for (const arrived of this.watchers) arrived(name, p);
                         resolve(p);
-                        // Drawn from then on from a bitmap the canvas never
-                        // decodes again.
-                        if (typeof createImageBitmap === 'function')
-                            createImageBitmap(img).then((bitmap) => (p.img = bitmap), () => {});
                     });
             };
             const failed = () => {
