@@ -61,7 +61,7 @@ export class Extras {
 
     // File > Continue is there while a kept game waits.
     sync(menus) {
-        const entry = menus.entries.find((e) => e.command === 'continue');
+        const entry = (this.continueEntry ??= menus.entries.find((e) => e.command === 'continue'));
         const can = this.page.game.canContinue();
         if (!entry || entry.enabled === can) return;
         entry.enabled = can;

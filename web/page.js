@@ -136,7 +136,7 @@ export class Page {
     }
 
     armTimer() {
-        clearTimeout(this.timer);
+        if (this.timer) clearTimeout(this.timer);
         this.timer = 0;
         // Under a box the game stands still, as the desktop's modal box holds it.
         if (this.quit || this.dialog.open || this.controls?.isOpen) return;

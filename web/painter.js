@@ -7,15 +7,15 @@
 // without those hidden behind something opaque.
 import { cssFont, Widgets } from './widgets.js';
 
-// Past this many places to paint again the whole area is painted.
-const MOST_AREAS = 256;
-
 export class Painter {
     // `game`: the binding's Game; `M`: its module; `pictures`: where the
     // pictures come from.
     constructor(canvas, game, M, pictures) {
         this.canvas = canvas;
-        this.ctx = canvas.getContext('2d');
+        // Painted as soon as the game has run (not at the next animation
+        // frame), so a canvas the browser may show without a frame of the
+        // whole page (desynchronized) costs the page no frame of its own.
+        this.ctx = canvas.getContext('2d', { desynchronized: true });
         this.game = game;
         this.M = M;
         this.pictures = pictures;
@@ -27,8 +27,9 @@ export class Painter {
         this.scale = 1; // device pixels to a pixel of the scene
         this.draw = 1; // the whole zoom the canvas holds the scene at
         this.dpr = 1;
-        this.areas = []; // places to paint at the next frame
-        this.whole = true;
+        this.whole = true; // the next paint paints everything
+        this.list = new Int32Array(256); // the game's paint list, copied out of its memory
+        this.at = { x: 0, y: 0, w: 0, h: 0 }; // one object's place, as the widgets take it
         this.frame = 0;
         this.paints = 0;
         pictures.load(this.background);
@@ -57,13 +58,13 @@ export class Painter {
 
     // Loads the pictures shown now. Those over the whole drawing area come
     // first: once one is known to hide what lies behind it (the title card),
-    // nothing behind it is fetched before it shows.
+    // nothing behind it is waited for, the background neither.
     async loadShownPictures() {
         const whole = [0, 0, this.sceneW, this.sceneH];
         const load = (objects) => Promise.all(objects.map((o) => this.look(o.i).picture).filter(Boolean).map((name) => this.pictures.load(name).promise));
         const over = (r) => r.x <= 0 && r.y <= 0 && r.x + r.w >= this.sceneW && r.y + r.h >= this.sceneH;
-        await Promise.all([this.pictures.load(this.background).promise, load(this.toPaint(whole).filter((o) => over(o.r)))]);
-        await load(this.toPaint(whole));
+        await load(this.toPaint(whole).filter((o) => over(o.r)));
+        await Promise.all([load(this.toPaint(whole)), this.game.cover() < 0 ? this.pictures.load(this.background).promise : null]);
     }
 
     // The CSS fonts of the objects shown now, or of every object.
@@ -114,20 +115,20 @@ export class Painter {
         this.requestFrame();
     }
 
-    // Takes what changed where the player can see it and asks for a paint at
-    // the next frame if anything did. Says whether a paint is due.
+    // Asks for a paint if the player can see anything change (the game keeps
+    // what changed until the paint). Says whether a paint is due.
     schedule() {
-        const d = this.game.takeDamage();
-        for (let k = 0; k + 4 <= d.length; k += 4) this.areas.push({ x: d[k], y: d[k + 1], w: d[k + 2], h: d[k + 3] });
-        if (this.areas.length > MOST_AREAS) this.whole = true;
-        if (!this.whole && this.areas.length === 0) return false;
+        if (!this.whole && !this.game.damaged()) return false;
         this.requestFrame();
         return true;
     }
 
+    // The paint comes once the script that asked for it has run: every
+    // entry into the game in the same task is painted at once.
     requestFrame() {
         if (this.frame) return;
-        this.frame = requestAnimationFrame(() => {
+        this.frame = 1;
+        queueMicrotask(() => {
             this.frame = 0;
             this.paint();
         });
@@ -157,38 +158,57 @@ export class Painter {
     // Paints the places that changed since the last paint; everything after
     // invalidate().
     paint() {
-        const s = this.draw;
-        const scene = { x: 0, y: 0, w: this.sceneW, h: this.sceneH };
-        // Painting everything takes in what changed too.
-        if (this.whole) this.game.takeDamage();
-        const areas = this.whole ? [scene] : this.areas;
-        this.areas = [];
+        const whole = this.whole;
         this.whole = false;
-        if (areas.length === 0) return;
+        // The game's list, copied before anything else calls into the game
+        // (its memory may grow and move).
+        const at = this.game.paintList(whole) >> 2;
+        const heap = this.M.HEAP32;
+        const size = 6 + 4 * heap[at + 2] + 5 * heap[at + 3];
+        if (this.list.length < size) this.list = new Int32Array(Math.max(size, 2 * this.list.length));
+        const list = this.list;
+        list.set(heap.subarray(at, at + size));
+        const [cover, pressed, places, objects, titleLine, extras] = list;
+        if (places === 0) return;
         ++this.paints;
+        const s = this.draw;
         const ctx = this.ctx;
         ctx.setTransform(s, 0, 0, s, 0, 0);
         // Pixel art stays crisp at every scale: no smoothing of pictures.
         ctx.imageSmoothingEnabled = false;
         ctx.save();
         ctx.beginPath();
-        for (const a of areas) ctx.rect(a.x, a.y, a.w, a.h);
+        const end = 6 + 4 * places;
+        for (let k = 6; k < end; k += 4) ctx.rect(list[k], list[k + 1], list[k + 2], list[k + 3]);
         ctx.clip();
         ctx.fillStyle = '#ffffff';
-        for (const a of areas) ctx.fillRect(a.x, a.y, a.w, a.h);
-        // Nothing behind a cover of the whole area can be seen.
-        const bg = this.game.cover() < 0 ? this.pictures.get(this.background) : null;
-        if (bg) ctx.drawImage(bg.img, 0, 0);
+        for (let k = 6; k < end; k += 4) ctx.fillRect(list[k], list[k + 1], list[k + 2], list[k + 3]);
+        // Nothing behind a cover of the whole area can be seen. The
+        // background is drawn only where the places are.
+        const bg = cover < 0 ? this.pictures.get(this.background) : null;
+        if (bg)
+            for (let k = 6; k < end; k += 4) {
+                const x = Math.max(list[k], 0);
+                const y = Math.max(list[k + 1], 0);
+                const w = Math.min(list[k] + list[k + 2], bg.w) - x;
+                const h = Math.min(list[k + 1] + list[k + 3], bg.h) - y;
+                if (w > 0 && h > 0) ctx.drawImage(bg.img, x, y, w, h, x, y, w, h);
+            }
         this.widgets.scale = s;
-        const pressed = this.game.pressed();
-        for (const { i, r } of this.toPaint(areas.flatMap((a) => [a.x, a.y, a.w, a.h]))) {
+        const r = this.at;
+        for (let k = end; k < end + 5 * objects; k += 5) {
+            const i = list[k];
+            r.x = list[k + 1];
+            r.y = list[k + 2];
+            r.w = list[k + 3];
+            r.h = list[k + 4];
             const look = this.look(i);
             const words = look.kind === 'TextBox' ? this.game.text(i) : look.kind === 'Label' || look.kind === 'Button' ? this.game.caption(i) : '';
             this.widgets.paint(look, words, r, i === pressed);
         }
-        this.paintTitleLine();
+        if (titleLine) this.paintTitleLine();
         // What the page draws over the scene (extras.js).
-        this.overlay?.(ctx);
+        if (extras) this.overlay?.(ctx);
         ctx.restore();
     }
 

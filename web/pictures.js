@@ -27,10 +27,13 @@ export class Pictures {
     load(name) {
         let p = this.map.get(name);
         if (p) return p;
-        const img = new Image();
+        // The page may have started the title card's picture itself, before
+        // the modules came (index.html).
+        const early = globalThis.briskoPictures?.[name];
+        const img = early instanceof Image ? early : new Image();
         p = { img, ready: false, missing: false, opaque: false, w: 0, h: 0 };
         p.promise = new Promise((resolve) => {
-            img.onload = () => {
+            const loaded = () => {
                 img.decode()
                     .catch(() => {})
                     .then(() => {
@@ -42,14 +45,21 @@ export class Pictures {
                         resolve(p);
                     });
             };
-            img.onerror = () => {
+            const failed = () => {
                 // A missing picture is not drawn.
                 p.missing = true;
                 console.warn(`brisko: the picture ${name} cannot be loaded`);
                 resolve(p);
             };
+            if (img === early && img.complete) {
+                if (img.naturalWidth > 0) loaded();
+                else failed();
+            } else {
+                img.onload = loaded;
+                img.onerror = failed;
+            }
         });
-        img.src = this.base + encodeURIComponent(name);
+        if (img !== early) img.src = this.base + encodeURIComponent(name);
         this.map.set(name, p);
         return p;
     }

@@ -249,6 +249,12 @@ class Runner {
     std::string firstFailure_;
 };
 
+// Whether an `expect` command holds for the game as it stands, `boxes` the
+// message boxes it has shown: as the runner counts it, without its report. A
+// check that cannot be made (an unknown name, a value of the wrong kind) does
+// not hold.
+bool Holds(frmBrisko& f, const forms::MessageBoxes& boxes, const Command& c);
+
 // Whether parsed lines are a recorded game a player may watch: the format
 // line first, of a version this program reads; no line it cannot read; only
 // inputs (next, key, menu, wait, stall, and `call cmdgo_Click` or `call

@@ -1,12 +1,11 @@
 #include "shell/extras.h"
 
 #include <algorithm>
-#include <cstdio>
-#include "shell/recorded.h"
 
 #include "files/files.h"
 #include "game/state_dump.h"
 #include "shell/keep.h"
+#include "shell/recorded.h"
 
 namespace brisko::shell {
 
@@ -310,13 +309,14 @@ std::optional<FaceLine> Extras::newsLine() const {
 std::string Extras::scoresText() const {
     if (scores_.entries().empty()) return "No game has ended yet: the ten best games will show here.";
     std::string out = "The ten best games\n\n";
+    // Numbers right-aligned in their columns.
+    const auto right = [](std::string s, std::size_t width) {
+        return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+    };
     std::size_t n = 0;
-    for (const ScoreEntry& e : scores_.entries()) {
-        char line[160];
-        std::snprintf(line, sizeof line, "%2zu.  %7lld   level %2d   %s   %s\n", ++n, static_cast<long long>(e.score),
-                      e.level, e.date.c_str(), TimeText(e.playedMs).c_str());
-        out += line;
-    }
+    for (const ScoreEntry& e : scores_.entries())
+        out += right(std::to_string(++n), 2) + ".  " + right(std::to_string(e.score), 7) + "   level " +
+               right(std::to_string(e.level), 2) + "   " + e.date + "   " + TimeText(e.playedMs) + "\n";
     return out;
 }
 

@@ -1,7 +1,5 @@
 #include "shell/keep.h"
 
-#include <sstream>
-
 #include "forms/headless_host.h"
 #include "game/readout.h"
 #include "game/state_dump.h"
@@ -39,11 +37,8 @@ std::optional<std::string> BringBack(Session& session, const std::string& kept) 
     script::HeadlessDriver check;
     const Snapshot startUp(check.game());
     const std::uint64_t startHash = StateHash(check.game());
-    std::ostringstream said;
-    script::Runner runner(check, said, "kept");
-    runner.runAll(rec.lines);
-    if (runner.result().failed > 0)
-        return refuse("it does not lead where it says, line " + std::to_string(runner.firstFailureLine()));
+    if (const int line = FirstLineNotHeld(check, rec.lines))
+        return refuse("it does not lead where it says, line " + std::to_string(line));
     const std::uint64_t hash = StateHash(check.game());
 
     bool held = false;

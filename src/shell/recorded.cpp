@@ -1,6 +1,7 @@
 #include "shell/recorded.h"
 
 #include <charconv>
+#include <exception>
 
 namespace brisko::shell {
 
@@ -98,6 +99,39 @@ void Apply(frmBrisko& game, const LineEffect& e) {
             if (forms::MenuItem* m = game.scene.findMenu(e.menu)) m->setEnabled(true);
             return;
     }
+}
+
+int FirstLineNotHeld(script::HeadlessDriver& d, const std::vector<script::ParsedLine>& lines) {
+    for (const script::ParsedLine& l : lines) {
+        if (!l.command) continue;
+        const script::Command& c = *l.command;
+        frmBrisko& game = d.game();
+        switch (c.op) {
+            case script::Op::Expect:
+                if (!script::Holds(game, d.boxes(), c)) return l.line;
+                continue;
+            case script::Op::Format:
+            case script::Op::Print:
+            case script::Op::Dump:
+                continue;
+            case script::Op::Next:
+                if (!game.cmdgo.Visible) return l.line;
+                break;
+            case script::Op::Menu:
+                if (!game.scene.findMenu(c.name)) return l.line;
+                break;
+            default:
+                break;
+        }
+        // Nothing reaches a game that has ended.
+        if (d.quit()) return l.line;
+        try {
+            Apply(game, EffectOf(game, c));
+        } catch (const std::exception&) {
+            return l.line;  // a handler that failed: the line did not hold
+        }
+    }
+    return 0;
 }
 
 }  // namespace brisko::shell

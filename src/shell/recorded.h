@@ -42,4 +42,11 @@ LineEffect EffectOf(const frmBrisko& game, const script::Command& c);
 // Plays an effect into a game window no session holds.
 void Apply(frmBrisko& game, const LineEffect& e);
 
+// Plays a recorded game's lines into a headless game at start-up, each as
+// EffectOf and Apply play it, and weighs every check (`expect`) where it
+// stands. The number of the first line that did not hold (a check, NEXT
+// pressed while hidden, a menu item the game has not, an input after the
+// game ended), or 0 when every line held.
+int FirstLineNotHeld(script::HeadlessDriver& d, const std::vector<script::ParsedLine>& lines);
+
 }  // namespace brisko::shell

@@ -1,10 +1,9 @@
 #include "shell/scores.h"
 
 #include <algorithm>
-#include <charconv>
-#include <sstream>
 
 #include "script/script.h"
+#include "shell/tabletext.h"
 #include "shell/timetrial.h"
 
 namespace brisko::shell {
@@ -16,14 +15,6 @@ constexpr const char* kScoresHeader = "brisko-scores 1";
 bool Valid(const ScoreEntry& e) {
     return e.score >= 0 && e.level >= kFirstLevel && e.level <= kLastLevel && e.playedMs >= 0 &&
            e.date.size() <= BestScores::kLongestDate && e.date.find_first_of("\r\n") == std::string::npos;
-}
-
-std::optional<std::int64_t> Whole(const std::string& word) {
-    std::int64_t v = 0;
-    const char* end = word.data() + word.size();
-    const auto r = std::from_chars(word.data(), end, v);
-    if (word.empty() || r.ec != std::errc() || r.ptr != end) return std::nullopt;
-    return v;
 }
 
 }  // namespace
@@ -64,14 +55,13 @@ BestScores BestScores::Read(const std::string& text, std::string* message) {
     };
     if (text.size() > kLongestText) return refuse(0, "too long");
     BestScores table;
-    std::istringstream in(text);
-    std::string line;
-    int n = 0;
+    TableLines lines(text);
+    std::string_view line;
     bool header = false;
-    while (std::getline(in, line)) {
-        ++n;
+    while (lines.next(line)) {
+        const int n = lines.number();
         std::vector<script::Token> t;
-        if (script::Tokenize(line, t)) return refuse(n, "a broken line");
+        if (script::Tokenize(std::string(line), t)) return refuse(n, "a broken line");
         if (t.empty()) continue;
         if (!header) {
             if (t.size() != 2 || t[0].text + " " + t[1].text != kScoresHeader) return refuse(n, "not a table of scores");
@@ -81,7 +71,7 @@ BestScores BestScores::Read(const std::string& text, std::string* message) {
         if (t.size() != 8 || t[0].text != "score" || t[2].text != "level" || t[4].text != "played" ||
             t[6].text != "date" || !t[7].quoted)
             return refuse(n, "a line that is not a game");
-        const auto score = Whole(t[1].text), level = Whole(t[3].text), played = Whole(t[5].text);
+        const auto score = TableNumber(t[1].text), level = TableNumber(t[3].text), played = TableNumber(t[5].text);
         if (!score || !level || !played || *level < kFirstLevel || *level > kLastLevel)
             return refuse(n, "a number out of range");
         const ScoreEntry e{*score, static_cast<int>(*level), t[7].text, *played};

@@ -1,8 +1,8 @@
 #include "shell/session.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <utility>
 
 #include "game/codes.h"
@@ -56,6 +56,12 @@ bool Clickable(const SceneObject* o) {
 
 PlayerInput KeyInput(std::int16_t code, const KeyRoute& route) {
     return {PlayerInput::Kind::Key, code, {}, route.target(), route.action() == KeyRoute::Action::Press};
+}
+
+// A fault said on standard error, in one line.
+void Complain(const char* what, const std::exception& e) {
+    std::string line = std::string("brisko: ") + what + ": " + e.what() + "\n";
+    std::fputs(line.c_str(), stderr);
 }
 
 }  // namespace
@@ -126,7 +132,7 @@ bool Session::enter(const std::function<void()>& call, const PlayerInput* input)
         }
     } catch (const std::exception& e) {
         // A fault in one handler must not take the whole program down.
-        std::cerr << "brisko: a game handler failed: " << e.what() << "\n";
+        Complain("a game handler failed", e);
     }
     tell([](SessionWatcher& w) { w.entered(); });
     return true;
@@ -265,7 +271,7 @@ bool Session::quietly(const std::function<void()>& how) {
     try {
         how();
     } catch (const std::exception& e) {
-        std::cerr << "brisko: putting the game at another moment failed: " << e.what() << "\n";
+        Complain("putting the game at another moment failed", e);
     }
     quiet_ = false;
     held_.releaseAll();

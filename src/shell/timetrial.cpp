@@ -1,10 +1,9 @@
 #include "shell/timetrial.h"
 
 #include <algorithm>
-#include <charconv>
-#include <sstream>
 
 #include "game/readout.h"
+#include "shell/tabletext.h"
 
 namespace brisko::shell {
 
@@ -206,21 +205,6 @@ constexpr const char* kTimesHeader = "brisko-times 1";
 
 bool InRange(std::int64_t ms) { return ms > 0 && ms <= BestTimes::kLongestMs; }
 
-std::optional<std::int64_t> Whole(const std::string& word) {
-    std::int64_t v = 0;
-    const char* end = word.data() + word.size();
-    const auto r = std::from_chars(word.data(), end, v);
-    if (r.ec != std::errc() || r.ptr != end || word.empty() || word[0] == '-' || word[0] == '+') return std::nullopt;
-    return v;
-}
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
 bool Beats(std::optional<std::int64_t>& best, std::int64_t ms) {
     if (!InRange(ms) || (best && *best <= ms)) return false;
     best = ms;
@@ -258,29 +242,28 @@ BestTimes BestTimes::Read(const std::string& text, std::string* message) {
         return BestTimes();
     };
     if (text.size() > kLongestText) return refuse(0, "too long");
-    std::istringstream in(text);
-    std::string line;
-    int n = 0;
+    TableLines lines(text);
+    std::string_view line;
     bool header = false;
-    while (std::getline(in, line)) {
-        ++n;
-        const auto w = Words(line);
+    while (lines.next(line)) {
+        const int n = lines.number();
+        const auto w = TableWords(line);
         if (w.empty()) continue;
         if (!header) {
-            if (w.size() != 2 || w[0] + " " + w[1] != kTimesHeader) return refuse(n, "not a table of best times");
+            if (w.size() != 2 || std::string(w[0]) + " " + std::string(w[1]) != kTimesHeader) return refuse(n, "not a table of best times");
             header = true;
             continue;
         }
         if (w[0] == "level" && w.size() == 3) {
-            const auto level = Whole(w[1]);
-            const auto ms = Whole(w[2]);
+            const auto level = TableNumber(w[1]);
+            const auto ms = TableNumber(w[2]);
             if (!level || *level < kFirstLevel || *level > kLastLevel) return refuse(n, "no such level");
             if (!ms || !InRange(*ms)) return refuse(n, "a time out of range");
             auto& slot = times.levels_[static_cast<std::size_t>(*level)];
             if (slot) return refuse(n, "a level twice");
             slot = *ms;
         } else if (w[0] == "game" && w.size() == 2) {
-            const auto ms = Whole(w[1]);
+            const auto ms = TableNumber(w[1]);
             if (!ms || !InRange(*ms)) return refuse(n, "a time out of range");
             if (times.game_) return refuse(n, "the game's time twice");
             times.game_ = *ms;

@@ -264,6 +264,8 @@ EMSCRIPTEN_BINDINGS(brisko_game) {
         .function("rects", &Game::rects)
         .function("takeDamage", &Game::takeDamage)
         .function("toPaint", &Game::toPaint)
+        .function("damaged", &Game::damaged)
+        .function("paintList", &Game::paintList)
         .function("cover", &Game::cover)
         .function("titleLine", &Game::titleLine)
         .function("buttonAt", &Game::buttonAt)

@@ -1,10 +1,10 @@
 #include "web/game.h"
 
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <set>
 
@@ -38,9 +38,11 @@ const char* KindName(forms::Kind k) {
     return "Sprite";
 }
 
-std::string CssColour(forms::Rgb rgb) {
-    char out[8];
-    std::snprintf(out, sizeof out, "#%06x", static_cast<unsigned>(rgb & 0xFFFFFFu));
+// A colour as CSS writes it, #rrggbb, in lower- or upper-case digits.
+std::string CssColour(forms::Rgb rgb, bool upper = false) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string out = "#000000";
+    for (int i = 6; i >= 1; --i, rgb >>= 4) out[static_cast<std::size_t>(i)] = digits[rgb & 0xFu];
     return out;
 }
 
@@ -104,6 +106,8 @@ Game::Game(val host)
                 if (it == pictures_.end()) return std::nullopt;
                 return it->second;
             }) {
+    // The page's wall clock: the browser's performance.now(), read straight.
+    session_.clock().setWallClock([] { return static_cast<std::int64_t>(emscripten_get_now()); });
     for (std::size_t i = 0; i < objects().size(); ++i) index_[objects()[i]] = static_cast<int>(i);
     // Changes hidden behind something opaque (the bunnies behind the title
     // card) are not painted, and do not keep the clock awake.
@@ -319,15 +323,17 @@ void Game::padGone(int pad) {
 
 // ---- What the player sees -----------------------------------------------------
 
+bool Game::titleLineShown() const {
+    const forms::SceneObject& card = session_.game().pictitle;
+    const auto line = shell::TitleLineOver(card);
+    return line && !view_.hiddenInFront(line->box, card.z);
+}
+
 val Game::titleLine() {
     const forms::SceneObject& card = session_.game().pictitle;
     const auto line = shell::TitleLineOver(card);
     if (!line || view_.hiddenInFront(line->box, card.z)) return val::null();
-    const auto css = [](forms::Rgb c) {
-        char s[8];
-        std::snprintf(s, sizeof s, "#%06X", static_cast<unsigned>(c & 0xFFFFFFu));
-        return std::string(s);
-    };
+    const auto css = [](forms::Rgb c) { return CssColour(c, true); };
     val v = val::object();
     v.set("x", line->box.x);
     v.set("y", line->box.y);
@@ -506,6 +512,45 @@ val Game::toPaint(const val& areas) const {
         PushRect(out, *r);
     }
     return TypedArray<int>("Int32Array", out);
+}
+
+bool Game::damaged() {
+    collectDamage();
+    return !damage_.empty();
+}
+
+int Game::paintList(bool whole) {
+    collectDamage();
+    if (whole) damage_.assign(1, view_.areaRect());
+    const std::vector<SceneObject*>& order = view_.backToFront();
+    shown_.assign(objects().size(), 0);
+    std::size_t count = 0;
+    for (const shell::PixelRect& area : damage_)
+        for (const SceneObject* o : view_.toPaint(area)) {
+            const int i = indexOf(o);
+            if (i >= 0 && !shown_[static_cast<std::size_t>(i)]) {
+                shown_[static_cast<std::size_t>(i)] = 1;
+                ++count;
+            }
+        }
+    paintList_.clear();
+    paintList_.reserve(6 + 4 * damage_.size() + 5 * count);
+    const bool extras = !extrasPlaces().empty();
+    paintList_.insert(paintList_.end(), {cover(), pressed(), static_cast<std::int32_t>(damage_.size()), 0,
+                                         titleLineShown() ? 1 : 0, extras ? 1 : 0});
+    for (const shell::PixelRect& r : damage_) paintList_.insert(paintList_.end(), {r.x, r.y, r.w, r.h});
+    damage_.clear();
+    std::int32_t painted = 0;
+    for (const SceneObject* o : order) {
+        const int i = indexOf(o);
+        if (i < 0 || !shown_[static_cast<std::size_t>(i)]) continue;
+        const auto r = shell::PixelRectOf(o->rect());
+        if (!r) continue;
+        paintList_.insert(paintList_.end(), {i, r->x, r->y, r->w, r->h});
+        ++painted;
+    }
+    paintList_[3] = painted;
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(paintList_.data()));
 }
 
 val Game::area() const {

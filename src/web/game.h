@@ -147,10 +147,25 @@ class Game : private forms::Host {
     // For places x, y, w, h (an array of numbers), the objects to paint, back
     // to front: index, x, y, w, h of each.
     emscripten::val toPaint(const emscripten::val& areas) const;
+    // Whether there is anything to paint: what changed since the last paint
+    // is kept in the game for it (takeDamage and paintList take it).
+    bool damaged();
+    // The next paint, all of it in one call and nothing allocated for the
+    // page: the places that changed (the whole drawing area when `whole`),
+    // taken, and the objects to paint there back to front, written in the
+    // game's own memory as 32-bit integers; the address of the first. They
+    // are: the cover (cover()), the button held down (pressed()), the number
+    // of places P and of objects N, whether the title card's line is shown
+    // (titleLine()) and whether the extras draw anything (extraLines(),
+    // ghost()), then x, y, w, h of each place, then index, x, y, w, h of
+    // each object. Read them (the module's HEAP32) before the next call into
+    // the game.
+    int paintList(bool whole);
     // The title card's line of the keys in use (shell::TitleLineOver): { x,
     // y, w, h, text, largest, smallest, ink, shadow } while the card shows
     // and nothing in front hides the place; null otherwise.
     emscripten::val titleLine();
+    bool titleLineShown() const;
     // The front-most object that hides the whole drawing area, or -1.
     int cover() const { return indexOf(view_.cover()); }
     // The shown button with something to do at a pixel, or -1.
@@ -200,6 +215,9 @@ class Game : private forms::Host {
     std::vector<shell::PixelRect> extrasShown_;  // where the lines and the ghost were painted
     void extrasDamage();
     std::vector<shell::PixelRect> extrasPlaces() const;
+    // What paintList wrote, and which objects it found to paint.
+    std::vector<std::int32_t> paintList_;
+    std::vector<char> shown_;
 };
 
 }  // namespace brisko::web

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -170,6 +171,42 @@ TEST(ScriptRun, ExpectationsPassAndFailWithTheirLine) {
     EXPECT_NE(r.output.find("t.bsk:17: expected field pose 6, got 1\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("t.bsk:18: expected msgbox \"Keys\" \"x\", got no message box\n"), std::string::npos)
         << r.output;
+}
+
+// Holds (the check without a report, for a kept game) weighs every kind of
+// check as the runner does, a check it cannot make included.
+TEST(ScriptCheck, HoldsWhereTheRunnerCountsAPass) {
+    HeadlessDriver d;
+    std::ostringstream out;
+    Runner runner(d, out, "t.bsk");
+    const auto weigh = [&](const std::string& text) {
+        const ParsedLine l = ParseLine(text, 1);
+        ASSERT_TRUE(l.command) << text << ": " << l.error;
+        const int failed = runner.result().failed;
+        runner.run(l);
+        EXPECT_EQ(Holds(d.game(), d.boxes(), *l.command), runner.result().failed == failed) << text;
+    };
+    const std::string hash = HashText(brisko::StateHash(d.game()));
+    const char* checks[] = {
+        "expect pictitle.Visible True", "expect pictitle.Visible False", "expect pictitle.Visible 12",
+        "expect brisko.Width 600",      "expect brisko.Width 600.5",     "expect brisko.Width many",
+        "expect txtlives.Text 5",       "expect txtlives.Text \" 5\"",   "expect field platmax 10",
+        "expect field platmax 11",      "expect field platmax 99999",    "expect field nosuch 1",
+        "expect nosuch.Top 1",          "expect focus cmdgo",            "expect focus clicker",
+        "expect msgbox \"Keys\" \"x\"",
+    };
+    for (const char* c : checks) weigh(c);
+    weigh("expect hash " + hash);
+    std::string upper = hash;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    weigh("expect hash " + upper);
+    weigh("expect hash 0123456789abcdef");
+    d.menu(*d.game().scene.findMenu("mnuCredits"));
+    ASSERT_FALSE(d.boxes().empty());
+    weigh("expect msgbox \"Credits\" \"nothing\"");
+    weigh("expect msgbox " + QuoteText(d.boxes().back().first) + " " + QuoteText(d.boxes().back().second));
+    EXPECT_GT(runner.result().passed, 5);
+    EXPECT_GT(runner.result().failed, 5);
 }
 
 TEST(ScriptRun, SetChangesWhatExpectAndDumpSee) {

@@ -95,6 +95,9 @@ TEST(Continue, ATextThatIsNotWhatItSaysIsRefusedWithOneMessage) {
         {"a key changed", replaced("key 6\n", "key 4\n")},
         {"a wait changed", replaced("ticks 1\n", "ticks 2\n")},
         {"the hash changed", replaced(hashText, std::string(hashText.rbegin(), hashText.rend()))},
+        // The last level's checks stand in the middle of the text, before
+        // level 5's play and the hash, which still hold.
+        {"a check in the middle changed", replaced("expect txtScore.Text \"", "expect txtScore.Text \"9")},
         {"no hash at the end", kept.replay},
         {"cut off", kept.text.substr(0, kept.text.size() - 1)},
         {"not a replay", kept.text.substr(kept.text.find('\n') + 1)},

@@ -269,6 +269,57 @@ describe('the view', () => {
         assert.ok(game.toPaint([0, 0, 593, 540]).length / 5 > 2);
     });
 
+    test('a paint list holds the places that changed and the objects to paint there, as takeDamage and toPaint give them', () => {
+        // Two games played alike: one painted through takeDamage and
+        // toPaint, one through paintList, which the page reads in the
+        // module's memory.
+        const a = started().game;
+        const b = started().game;
+        const list = (whole) => {
+            const at = b.paintList(whole) >> 2;
+            const h = M.HEAP32;
+            const [cover, pressed, places, objects, titleLine, extras] = h.subarray(at, at + 6);
+            const end = at + 6 + 4 * places;
+            return { cover, pressed, titleLine, extras, places: [...h.subarray(at + 6, end)], objects: [...h.subarray(end, end + 5 * objects)] };
+        };
+        // The next paint of each, beside each other.
+        const step = (what) => {
+            const places = [...a.takeDamage()];
+            assert.equal(b.damaged(), places.length > 0, what);
+            const got = list(false);
+            assert.deepEqual(got.places, places, what);
+            assert.deepEqual(got.objects, [...a.toPaint(places)], what);
+            assert.deepEqual([got.cover, got.pressed, got.titleLine, got.extras], [a.cover(), a.pressed(), a.titleLine() === null ? 0 : 1, a.extraLines().length > 0 || a.ghost() !== null ? 1 : 0], what);
+            return got;
+        };
+        // Start-up: the whole drawing area, the title card and its line.
+        const first = list(false);
+        assert.deepEqual(first.places, [...a.takeDamage()]);
+        assert.deepEqual(first.objects, [...a.toPaint(first.places)]);
+        assert.equal(first.titleLine, 1);
+        assert.equal(b.damaged(), false, 'the paint took what changed');
+        // NEXT held down, then into play, the bunnies walking, Brisko walking.
+        const next = rectOf(a, 'cmdgo');
+        for (const g of [a, b]) g.mouseDown(next.x + 5, next.y + 5);
+        assert.equal(step('NEXT held').pressed, objectIndex(a, 'cmdgo'));
+        for (const g of [a, b]) {
+            g.mouseUp(next.x + 5, next.y + 5);
+            clickNext(g);
+        }
+        let played = 0;
+        for (let t = 1; t <= 40; ++t) {
+            if (t === 10) for (const g of [a, b]) g.pressKey('ArrowRight', '', false, false);
+            for (const g of [a, b]) M.advanceTo(g, M.now(g) + 25);
+            if (step(`tick ${t}`).objects.length) ++played;
+        }
+        assert.ok(played > 10, `the bunnies and Brisko are painted as they walk (${played} paints)`);
+        // Everything: the whole area, whatever changed.
+        const whole = list(true);
+        assert.deepEqual(whole.places, [0, 0, 593, 540]);
+        assert.deepEqual(whole.objects, [...a.toPaint([0, 0, 593, 540])]);
+        assert.equal(M.stateHash(a), M.stateHash(b));
+    });
+
     test('the title card carries the line of the keys in use, in its place, and only while it shows', () => {
         const { game } = started();
         const line = game.titleLine();
