@@ -149,10 +149,11 @@ std::string Wanted(const std::string& text) { return "\"" + Excerpt(text, 200) +
 
 }  // namespace
 
-void Runner::report(const Command& c, const std::string& expected, const std::string& got, bool equal) {
+// A check's verdict is Holds' alone: the runner only words it.
+void Runner::report(const Command& c, const std::string& expected, const std::string& got) {
     if (c.op == Op::Print) {
         out_ << file_ << ":" << c.line << ": " << TargetText(c) << " = " << got << "\n";
-    } else if (equal) {
+    } else if (Holds(d_.game(), d_.boxes(), c)) {
         ++result_.passed;
     } else {
         fail(c.line, "expected " + TargetText(c) + " " + expected + ", got " + got);
@@ -165,7 +166,7 @@ void Runner::setOrExpect(const Command& c) {
             const forms::SceneObject* o = d_.game().scene.focus();
             const std::string got = o ? o->name() : "none";
             const std::string want = c.op == Op::Expect ? c.args[0].text : got;
-            report(c, Excerpt(want), got, want == got);
+            report(c, Excerpt(want), got);
             return;
         }
         case TargetKind::MsgBox:
@@ -174,7 +175,7 @@ void Runner::setOrExpect(const Command& c) {
         case TargetKind::Hash: {
             const std::string got = HashText(StateHash(d_.game()));
             const std::string want = c.op == Op::Print ? got : Lower(c.args[0].text);
-            report(c, Excerpt(want), got, want == got);
+            report(c, Excerpt(want), got);
             return;
         }
         case TargetKind::Field:
@@ -191,11 +192,10 @@ void Runner::checkMsgBox(const Command& c) {
     const std::string got =
         boxes.empty() ? "no message box" : QuoteText(boxes.back().first) + " " + QuoteText(boxes.back().second);
     if (c.op == Op::Print) {
-        report(c, "", got, true);
+        report(c, "", got);
         return;
     }
-    const bool equal = !boxes.empty() && boxes.back().first == c.args[0].text && boxes.back().second == c.args[1].text;
-    report(c, Wanted(c.args[0].text) + " " + Wanted(c.args[1].text), got, equal);
+    report(c, Wanted(c.args[0].text) + " " + Wanted(c.args[1].text), got);
 }
 
 void Runner::setOrExpectField(const Command& c) {
@@ -205,7 +205,7 @@ void Runner::setOrExpectField(const Command& c) {
         return;
     }
     if (c.op == Op::Print) {
-        report(c, "", std::to_string(*p), true);
+        report(c, "", std::to_string(*p));
         return;
     }
     auto v = Integer(c.args[0], std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max());
@@ -216,7 +216,7 @@ void Runner::setOrExpectField(const Command& c) {
     if (c.op == Op::Set)
         *p = static_cast<i16>(*v);
     else
-        report(c, std::to_string(*v), std::to_string(*p), *p == *v);
+        report(c, std::to_string(*v), std::to_string(*p));
 }
 
 // Prints, sets or checks one value of a property: `parse` reads the
@@ -225,7 +225,7 @@ void Runner::setOrExpectField(const Command& c) {
 template <typename Get, typename Set, typename Parse, typename Show>
 void Runner::apply(const Command& c, const Get& get, const Set& set, Parse parse, Show show, const char* kind) {
     if (c.op == Op::Print) {
-        report(c, "", show(get()), true);
+        report(c, "", show(get()));
         return;
     }
     const auto want = parse(c.args[0]);
@@ -244,9 +244,9 @@ void Runner::apply(const Command& c, const Get& get, const Set& set, Parse parse
     const auto got = get();
     // A text the script expects is the file's: shown escaped.
     if constexpr (std::is_same_v<std::decay_t<decltype(*want)>, std::string>)
-        report(c, Wanted(*want), show(got), got == *want);
+        report(c, Wanted(*want), show(got));
     else
-        report(c, show(*want), show(got), got == *want);
+        report(c, show(*want), show(got));
 }
 
 void Runner::setOrExpectProperty(const Command& c) {

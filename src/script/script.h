@@ -238,7 +238,7 @@ class Runner {
     void apply(const Command& c, const Get& get, const Set& set, Parse parse, Show show, const char* kind);
     // Counts a check (or prints the value): `expected` and `got` as the
     // message shows them.
-    void report(const Command& c, const std::string& expected, const std::string& got, bool equal);
+    void report(const Command& c, const std::string& expected, const std::string& got);
     void callProcedure(const Command& c);
 
     Driver& d_;
@@ -250,9 +250,9 @@ class Runner {
 };
 
 // Whether an `expect` command holds for the game as it stands, `boxes` the
-// message boxes it has shown: as the runner counts it, without its report. A
-// check that cannot be made (an unknown name, a value of the wrong kind) does
-// not hold.
+// message boxes it has shown: the one rule for it, which the runner words in
+// its report and a kept game is checked by without one. A check that cannot
+// be made (an unknown name, a value of the wrong kind) does not hold.
 bool Holds(frmBrisko& f, const forms::MessageBoxes& boxes, const Command& c);
 
 // Whether parsed lines are a recorded game a player may watch: the format
