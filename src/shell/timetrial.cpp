@@ -250,7 +250,8 @@ BestTimes BestTimes::Read(const std::string& text, std::string* message) {
         const auto w = TableWords(line);
         if (w.empty()) continue;
         if (!header) {
-            if (w.size() != 2 || std::string(w[0]) + " " + std::string(w[1]) != kTimesHeader) return refuse(n, "not a table of best times");
+            if (w.size() != 2 || std::string(w[0]) + " " + std::string(w[1]) != kTimesHeader)
+                return refuse(n, "not a table of best times");
             header = true;
             continue;
         }

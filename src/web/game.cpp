@@ -330,9 +330,8 @@ bool Game::titleLineShown() const {
 }
 
 val Game::titleLine() {
-    const forms::SceneObject& card = session_.game().pictitle;
-    const auto line = shell::TitleLineOver(card);
-    if (!line || view_.hiddenInFront(line->box, card.z)) return val::null();
+    if (!titleLineShown()) return val::null();
+    const auto line = shell::TitleLineOver(session_.game().pictitle);
     const auto css = [](forms::Rgb c) { return CssColour(c, true); };
     val v = val::object();
     v.set("x", line->box.x);
@@ -497,21 +496,31 @@ val Game::takeDamage() {
 
 val Game::toPaint(const val& areas) const {
     const std::vector<double> n = Numbers(areas);
-    std::set<const SceneObject*> shown;
+    std::vector<shell::PixelRect> places;
     for (std::size_t k = 0; k + 4 <= n.size(); k += 4) {
         if (!std::all_of(n.begin() + k, n.begin() + k + 4, [](double d) { return std::isfinite(d); })) continue;
-        const shell::PixelRect area{ToPixel(n[k]), ToPixel(n[k + 1]), ToPixel(n[k + 2]), ToPixel(n[k + 3])};
-        for (const SceneObject* o : view_.toPaint(area)) shown.insert(o);
+        places.push_back({ToPixel(n[k]), ToPixel(n[k + 1]), ToPixel(n[k + 2]), ToPixel(n[k + 3])});
     }
-    std::vector<int> out;
+    std::vector<std::int32_t> out;
+    appendToPaint(places, out);
+    return TypedArray<std::int32_t>("Int32Array", out);
+}
+
+int Game::appendToPaint(const std::vector<shell::PixelRect>& places, std::vector<std::int32_t>& out) const {
+    shown_.assign(objects().size(), 0);
+    for (const shell::PixelRect& place : places)
+        for (const SceneObject* o : view_.toPaint(place))
+            if (const int i = indexOf(o); i >= 0) shown_[static_cast<std::size_t>(i)] = 1;
+    int count = 0;
     for (const SceneObject* o : view_.backToFront()) {
-        if (!shown.count(o)) continue;
+        const int i = indexOf(o);
+        if (i < 0 || !shown_[static_cast<std::size_t>(i)]) continue;
         const auto r = shell::PixelRectOf(o->rect());
         if (!r) continue;
-        out.push_back(indexOf(o));
-        PushRect(out, *r);
+        out.insert(out.end(), {i, r->x, r->y, r->w, r->h});
+        ++count;
     }
-    return TypedArray<int>("Int32Array", out);
+    return count;
 }
 
 bool Game::damaged() {
@@ -522,34 +531,13 @@ bool Game::damaged() {
 int Game::paintList(bool whole) {
     collectDamage();
     if (whole) damage_.assign(1, view_.areaRect());
-    const std::vector<SceneObject*>& order = view_.backToFront();
-    shown_.assign(objects().size(), 0);
-    std::size_t count = 0;
-    for (const shell::PixelRect& area : damage_)
-        for (const SceneObject* o : view_.toPaint(area)) {
-            const int i = indexOf(o);
-            if (i >= 0 && !shown_[static_cast<std::size_t>(i)]) {
-                shown_[static_cast<std::size_t>(i)] = 1;
-                ++count;
-            }
-        }
     paintList_.clear();
-    paintList_.reserve(6 + 4 * damage_.size() + 5 * count);
     const bool extras = !extrasPlaces().empty();
     paintList_.insert(paintList_.end(), {cover(), pressed(), static_cast<std::int32_t>(damage_.size()), 0,
                                          titleLineShown() ? 1 : 0, extras ? 1 : 0});
     for (const shell::PixelRect& r : damage_) paintList_.insert(paintList_.end(), {r.x, r.y, r.w, r.h});
+    paintList_[3] = appendToPaint(damage_, paintList_);
     damage_.clear();
-    std::int32_t painted = 0;
-    for (const SceneObject* o : order) {
-        const int i = indexOf(o);
-        if (i < 0 || !shown_[static_cast<std::size_t>(i)]) continue;
-        const auto r = shell::PixelRectOf(o->rect());
-        if (!r) continue;
-        paintList_.insert(paintList_.end(), {i, r->x, r->y, r->w, r->h});
-        ++painted;
-    }
-    paintList_[3] = painted;
     return static_cast<int>(reinterpret_cast<std::uintptr_t>(paintList_.data()));
 }
 

@@ -215,9 +215,12 @@ class Game : private forms::Host {
     std::vector<shell::PixelRect> extrasShown_;  // where the lines and the ghost were painted
     void extrasDamage();
     std::vector<shell::PixelRect> extrasPlaces() const;
-    // What paintList wrote, and which objects it found to paint.
+    // The objects to paint in `places`, back to front, appended to `out` as
+    // index, x, y, w, h each (toPaint, paintList); how many.
+    int appendToPaint(const std::vector<shell::PixelRect>& places, std::vector<std::int32_t>& out) const;
+    // What paintList wrote, and which objects appendToPaint found to paint.
     std::vector<std::int32_t> paintList_;
-    std::vector<char> shown_;
+    mutable std::vector<char> shown_;
 };
 
 }  // namespace brisko::web
