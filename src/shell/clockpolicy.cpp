@@ -22,7 +22,22 @@ void ClockPolicy::restart() {
     wallStart_ = monotonic();
     wallOffset_ = clock_.now();
     putOffUntil_ = -1;
+    forgetQuiet();
+}
+
+void ClockPolicy::forgetQuiet() {
     quietWakes_ = 0;
+    for (Quiet& q : timerQuiet_) q = {};
+}
+
+bool ClockPolicy::putOff(std::size_t timer) const {
+    return timer < timerQuiet_.size() && timerQuiet_[timer].ticks >= kQuietTicks;
+}
+
+bool ClockPolicy::putOff(const forms::Timer& timer) const {
+    const auto& timers = clock_.timers();
+    const auto it = std::find(timers.begin(), timers.end(), &timer);
+    return it != timers.end() && putOff(static_cast<std::size_t>(it - timers.begin()));
 }
 
 void ClockPolicy::start() {
@@ -85,14 +100,42 @@ std::int64_t ClockPolicy::wallTime() const { return monotonic() - wallStart_ + w
 void ClockPolicy::catchUp() {
     if (!drives()) return;
     const std::int64_t now = wallTime();
+    // Which timers tick now, for woke() to weigh.
+    const auto& timers = clock_.timers();
+    timerQuiet_.resize(timers.size());
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        const forms::Timer& t = *timers[i];
+        timerQuiet_[i].ticked = t.Enabled() && t.Interval() > 0 && t.due() <= now;
+    }
     if (putOffUntil_ >= 0) playTo(std::min(now, putOffUntil_), true);
     putOffUntil_ = -1;
     playTo(now, false);
 }
 
-void ClockPolicy::woke(bool seen) { quietWakes_ = seen ? 0 : quietWakes_ + 1; }
+void ClockPolicy::woke(bool seen) {
+    quietWakes_ = seen ? 0 : quietWakes_ + 1;
+    // What was seen is laid to a timer only when it ticked on its own, or
+    // with none but put-off timers: a quiet timer ticking beside a busy one
+    // stays quiet.
+    int ticked = 0;
+    bool awake = false;
+    for (std::size_t i = 0; i < timerQuiet_.size(); ++i) {
+        if (!timerQuiet_[i].ticked) continue;
+        ++ticked;
+        awake = awake || !putOff(i);
+    }
+    for (Quiet& q : timerQuiet_) {
+        if (!q.ticked) continue;
+        q.ticked = false;
+        q.shows = seen;
+        if (!seen)
+            q.ticks = std::min(q.ticks + 1, kQuietTicks);
+        else if (ticked == 1 || !awake)
+            q.ticks = 0;
+    }
+}
 
-void ClockPolicy::playerActed() { quietWakes_ = 0; }
+void ClockPolicy::playerActed() { forgetQuiet(); }
 
 std::optional<ClockPolicy::Wake> ClockPolicy::plan(const std::function<bool()>& covered) {
     const std::int64_t due = clock_.nextDue();
@@ -106,6 +149,29 @@ std::optional<ClockPolicy::Wake> ClockPolicy::plan(const std::function<bool()>& 
         putOffUntil_ = at;
     } else if (putOffUntil_ >= 0) {
         at = std::max(due, putOffUntil_);
+    } else {
+        // Quiet timers' ticks due first wait for the wake of a timer whose
+        // last tick showed something when that comes within kPutOffMs. No
+        // wake is ever made for quiet ticks alone, so that whatever they
+        // bring next (the end of a death's countdown) shows on time.
+        std::int64_t next = -1;  // the first tick of a timer not put off
+        bool shows = false;      // whose timer's last tick showed something
+        const auto& timers = clock_.timers();
+        for (std::size_t i = 0; i < timers.size(); ++i) {
+            const forms::Timer& t = *timers[i];
+            if (!t.Enabled() || t.Interval() <= 0 || putOff(i)) continue;
+            const bool showed = i < timerQuiet_.size() && timerQuiet_[i].shows;
+            if (next < 0 || t.due() < next) {
+                next = t.due();
+                shows = showed;
+            } else if (t.due() == next) {
+                shows = shows || showed;
+            }
+        }
+        if (shows && next > due && next <= due + kPutOffMs) {
+            at = next;
+            putOffUntil_ = at;
+        }
     }
     return Wake{at, std::max<std::int64_t>(at - now, 0)};
 }

@@ -16,6 +16,17 @@
 // come on time. Anything but a timer wake (a key, a click, a menu command)
 // ends the quiet, and the ticks slept through are played before it.
 //
+// Nor is the page or the window woken for a timer whose ticks show nothing
+// while another's show something: once a timer ticked kQuietTicks times in
+// a row with nothing seen changing, its ticks wait for the next wake of a
+// timer whose last tick showed something when that comes within
+// kPutOffMs, and are played
+// then, exactly on time, before the ticks due after them (the parked acorns
+// drifting while the bunnies walk: one wake in 50 ms instead of two or
+// three). No wake is made for quiet ticks alone. What
+// is seen at a wake is laid to a timer only when it ticked on its own or
+// beside quiet ones alone; anything the player does ends every quiet.
+//
 // Another reason for the game clock to stand still joins drives(): while it
 // holds, nothing is caught up and no wake is planned; when it ends, wall time
 // goes on from the game clock, as setRunning(true) does. A menu of the window
@@ -32,6 +43,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "forms/forms.h"
 
@@ -46,6 +58,10 @@ class ClockPolicy {
     // longest sleep.
     static constexpr int kQuietWakes = 10;
     static constexpr std::int64_t kQuietSleepMs = 5000;
+    // Ticks of a timer in a row that showed nothing before it is quiet, and
+    // the longest its tick then waits for another's wake.
+    static constexpr int kQuietTicks = 4;
+    static constexpr std::int64_t kPutOffMs = 50;
 
     // Reads the system's monotonic clock until told otherwise.
     explicit ClockPolicy(forms::Clock& clock);
@@ -100,6 +116,8 @@ class ClockPolicy {
 
     // Whether ticks have been put off on purpose and are still to be played.
     bool sleeping() const { return putOffUntil_ >= 0; }
+    // Whether `timer`'s ticks wait for other wakes (they show nothing).
+    bool putOff(const forms::Timer& timer) const;
 
     // What happened since the last plan: a timer wake that changed something
     // the player could see (`seen`) or nothing, or the player at work.
@@ -119,6 +137,8 @@ class ClockPolicy {
     std::int64_t monotonic() const;
     void restart();
     void playTo(std::int64_t t, bool exact);
+    void forgetQuiet();
+    bool putOff(std::size_t timer) const;
 
     forms::Clock& clock_;
     WallClock wall_;
@@ -130,6 +150,15 @@ class ClockPolicy {
     // the wall time up to which ticks were put off on purpose (-1: none).
     int quietWakes_ = 0;
     std::int64_t putOffUntil_ = -1;
+    // For each of the clock's timers, in its order: its ticks in a row that
+    // showed nothing, whether its last tick came at a wake that showed
+    // something, and whether it ticked at the last catch-up.
+    struct Quiet {
+        int ticks = 0;
+        bool shows = false;
+        bool ticked = false;
+    };
+    std::vector<Quiet> timerQuiet_;
     bool started_ = false;
     bool running_ = true;
     bool menuOpen_ = false;

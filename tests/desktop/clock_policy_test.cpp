@@ -1,6 +1,7 @@
 // The clock policy: wall time, catching up, and sleeping behind a cover,
 // first on a bare clock and then as the window plays it.
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,100 @@ TEST_F(BareClock, AnEntryInTheMiddleOfASleepPlaysTheTicksUpToThen) {
     EXPECT_EQ(Plan()->in, 50) << "from then on every tick is on time";
 }
 
+// Two timers out of step, as the acorns' and the bunnies' after a stall:
+// "acorns" every 25 ms from 0, showing nothing unless `flying`, and
+// "bunnies" every 50 ms from 10, each tick seen. Wakes as planned; every
+// tick logged with its game time.
+struct TwoTimers : ::testing::Test {
+    forms::Clock clock;
+    forms::Timer acorns{clock, "tmracorns", 25, true};
+    forms::Timer bunnies{clock, "tmrbunnys", 50, false};
+    std::vector<std::pair<char, std::int64_t>> ticks;
+    std::int64_t wall = 10;  // the game clock's time, for short
+    ClockPolicy policy{clock};
+    bool flying = false;
+    bool seen = false;  // what the next wake shows
+    void SetUp() override {
+        acorns.onTimer = [this] {
+            ticks.emplace_back('a', clock.now());
+            seen = seen || flying;
+        };
+        bunnies.onTimer = [this] {
+            ticks.emplace_back('b', clock.now());
+            seen = true;
+        };
+        clock.advanceTo(10);
+        bunnies.setEnabled(true);
+        policy.setWallClock([this] { return wall; });
+        policy.start();
+    }
+    // Wakes as planned; the length of the wait.
+    std::int64_t Wake() {
+        const auto w = policy.plan([] { return false; });
+        EXPECT_TRUE(w);
+        if (!w) return 0;
+        wall += w->in;
+        seen = false;
+        policy.catchUp();
+        policy.woke(seen);
+        return w->in;
+    }
+    // The same ticks with every one on time.
+    std::vector<std::pair<char, std::int64_t>> OnTime(std::int64_t from, std::int64_t to) const {
+        std::vector<std::pair<char, std::int64_t>> log;
+        for (std::int64_t t = from + 1; t <= to; ++t) {
+            if (t % 25 == 0) log.emplace_back('a', t);
+            if (t % 50 == 10) log.emplace_back('b', t);
+        }
+        return log;
+    }
+};
+
+TEST_F(TwoTimers, QuietTicksWaitForTheNextWakeThatShowsAndArePlayedOnTime) {
+    // On time while the acorns' own ticks may yet show something.
+    std::vector<std::int64_t> waits;
+    while (wall < 500) waits.push_back(Wake());
+    EXPECT_EQ(waits.front(), 15) << "the acorns' first tick is woken for";
+    EXPECT_FALSE(policy.putOff(bunnies));
+    ASSERT_TRUE(policy.putOff(acorns)) << "their own ticks showed nothing";
+
+    // From now on one wake in 50 ms, at the bunnies' ticks.
+    const std::int64_t from = policy.wallTime();
+    ticks.clear();
+    int wakes = 0;
+    while (wall < 1510) {
+        Wake();
+        ++wakes;
+        EXPECT_EQ(wall % 50, 10) << "woken at " << wall;
+    }
+    EXPECT_EQ(wakes, 20);
+    EXPECT_EQ(ticks, OnTime(from, wall)) << "every tick at its own time, in order";
+}
+
+TEST_F(TwoTimers, ThePlayerOrAQuietTickSeenOnItsOwnWakesTheTimerOnTimeAgain) {
+    while (!policy.putOff(acorns)) Wake();
+    // An acorn thrown: the player's key wakes the acorns' ticks on time,
+    // and the flight keeps them so.
+    policy.catchUp();
+    policy.playerActed();
+    flying = true;
+    EXPECT_FALSE(policy.putOff(acorns));
+    std::vector<std::int64_t> woken;
+    for (int i = 0; i < 30; ++i) {
+        Wake();
+        woken.push_back(wall);
+    }
+    EXPECT_FALSE(policy.putOff(acorns));
+    EXPECT_EQ(std::count_if(woken.begin(), woken.end(), [](std::int64_t t) { return t % 25 == 0; }), 20)
+        << "every acorn tick of the flight woken for";
+
+    // With the bunnies stopped every tick is on time, the quiet ones too.
+    flying = false;
+    bunnies.setEnabled(false);
+    for (int i = 0; i < 3 * ClockPolicy::kQuietTicks; ++i) EXPECT_EQ(Wake(), 25) << "wake " << i;
+    EXPECT_TRUE(policy.putOff(acorns));
+}
+
 // The real-time timer played by hand on a wall clock the test sets.
 struct HandClock : brisko::desktop::testing::HandClockWindow {
     // Lets the timer wake when it planned to; says whether that was later
@@ -192,7 +287,7 @@ TEST_F(HandClock, BehindTheTitleCardItSleepsAndThenPlaysEveryTickOnTime) {
 }
 
 TEST_F(HandClock, StoppingTheWallClockInASleepPlaysTheTicksUpToThen) {
-    while (w.plannedWake() <= f.clock.nextDue()) WakeLate();
+    while (w.plannedWake() - wall < 1000) WakeLate();  // asleep under the title card
     wall += 700;
     w.setWallClockRunning(false);
     EXPECT_EQ(f.clock.now(), wall);
@@ -203,11 +298,26 @@ TEST_F(HandClock, StoppingTheWallClockInASleepPlaysTheTicksUpToThen) {
     EXPECT_EQ(brisko::StateHash(f), brisko::StateHash(punctual.game()));
 }
 
-TEST_F(HandClock, InPlayEveryTickIsOnTime) {
+TEST_F(HandClock, InPlayEveryTickThatShowsIsOnTime) {
+    GameWindow punctual;
+    punctual.setWallClockRunning(false);
+    punctual.start();
     ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));  // the introduction
     ASSERT_TRUE(w.callGame([this] { f.cmdgo_Click(); }));  // level 1
+    punctual.game().cmdgo_Click();
+    punctual.game().cmdgo_Click();
     ASSERT_FALSE(f.picblue.Visible);
-    for (int i = 0; i < 200; ++i) ASSERT_FALSE(WakeLate()) << "wake " << i;
+    // The bunnies walk every 50 ms; the parked acorns' ticks in between show
+    // nothing, and soon wait for the bunnies' wake.
+    int late = 0;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_LE(w.plannedWake() - f.clock.nextDue(), ClockPolicy::kPutOffMs) << "wake " << i;
+        ASSERT_LE(w.plannedWake(), f.tmrbunnys.due()) << "the bunnies never wait";
+        late += WakeLate();
+    }
+    EXPECT_GT(late, 50);
+    punctual.game().clock.advanceTo(wall);
+    EXPECT_EQ(brisko::StateHash(f), brisko::StateHash(punctual.game())) << "every tick played at its time";
     // Dead, and with the bunnies stopped nothing changes until the
     // countdown ends; the level is not covered, so its end shows on time.
     ASSERT_TRUE(w.callGame([this] {
@@ -215,7 +325,10 @@ TEST_F(HandClock, InPlayEveryTickIsOnTime) {
         f.tmrbunnyz.setEnabled(false);
         f.mnuDie_Click();
     }));
-    while (f.deathcount > 0) ASSERT_FALSE(WakeLate()) << "countdown " << f.deathcount;
+    while (f.deathcount > 0) {
+        ASSERT_LE(w.plannedWake(), f.tmrmove.due()) << "countdown " << f.deathcount;
+        WakeLate();
+    }
 }
 
 }  // namespace
