@@ -31,12 +31,8 @@ async function main() {
     const params = new URLSearchParams(location.search);
     const manual = params.get('clock') === 'manual';
     const pictures = new Pictures('pictures/');
-    // The pictures index.html preloads (the title card's) are decoded while
-    // the module compiles.
-    for (const link of document.querySelectorAll('link[rel="preload"][as="image"]')) {
-        const href = link.getAttribute('href');
-        if (href.startsWith(pictures.base)) pictures.load(decodeURIComponent(href.slice(pictures.base.length)));
-    }
+    // The picture index.html fetched first (the title card's) is taken up.
+    for (const name of Object.keys(window.briskoPictures ?? {})) pictures.load(name);
     // So are the regular faces the page ships (brisko.css): NEXT is written
     // in one. The others come once the title card shows.
     for (const face of document.fonts ?? []) if (face.weight === 'normal' && face.style === 'normal') face.load().catch(() => {});
@@ -53,6 +49,8 @@ async function main() {
     await fontsLoaded(page.painter.fonts());
     page.painter.invalidate();
     await painted(page);
+    const card = document.getElementById('card');
+    if (card) card.hidden = true;
     document.body.dataset.state = 'title';
     performance.mark('brisko-title');
     await Promise.all([page.painter.loadAllPictures(), fontsLoaded(page.painter.fonts(true)), page.loadExtras().catch((e) => console.warn('brisko: no controls dialog, touch or pad:', e))]);
@@ -65,6 +63,8 @@ async function main() {
 main().catch((e) => {
     console.error(e);
     document.body.dataset.state = 'failed';
+    const card = document.getElementById('card');
+    if (card) card.hidden = true;
     const p = document.getElementById('failed');
     if (p) p.hidden = false;
 });

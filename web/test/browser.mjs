@@ -242,6 +242,11 @@ describe('the page at rest and between visits', () => {
         const before = await page.evaluate(() => window.brisko.paints());
         await new Promise((r) => setTimeout(r, 300));
         assert.ok((await page.evaluate(() => window.brisko.paints())) > before, 'in play the bunnies are painted as they walk');
+        // Standing, the page wakes for the bunnies' ticks, every 50 ms; the
+        // parked acorns' ticks in between show nothing and wait for them.
+        const standing = await quiet();
+        assert.ok(standing.woke <= 28, `woken ${standing.woke} times in 1.2 s standing in play`);
+        assert.ok(standing.painted >= 18, `painted ${standing.painted} times in 1.2 s standing in play`);
         // Smooth walking: a walk key held down walks on every movement tick,
         // though the browser sends one keydown and no repeats.
         const start = await costume(page);
@@ -344,6 +349,50 @@ describe('the site', () => {
 });
 
 describe('the page as it ships', () => {
+    it('shows the title card\'s picture before the game is ready, where the game then draws it', async () => {
+        // A first visit (no service worker), the page's own module held
+        // back: only index.html is at work.
+        const context = await shared.browser.createBrowserContext();
+        const page = await context.newPage();
+        let letGo;
+        const held = new Promise((resolve) => (letGo = resolve));
+        await page.setRequestInterception(true);
+        page.on('request', async (r) => {
+            if (new URL(r.url()).pathname === '/main.js') await held;
+            r.continue();
+        });
+        // (The page is not loaded while its module waits.)
+        const loaded = page.goto(shared.server.url);
+        await page.waitForFunction(() => performance.getEntriesByName('brisko-card').length === 1, { timeout: 20000 });
+        const shown = () =>
+            page.evaluate(() => {
+                const box = (id) => {
+                    const e = document.getElementById(id);
+                    if (e.hidden) return null;
+                    const r = e.getBoundingClientRect();
+                    return { x: r.x, y: r.y, w: r.width, h: r.height };
+                };
+                // Where the card's picture shows: its canvas as large as fits, centred.
+                // (The scene is 593 x 540.)
+                const card = box('card');
+                const s = card && Math.min(card.w / 593, card.h / 540);
+                const picture = card && { x: card.x + (card.w - 593 * s) / 2, y: card.y + (card.h - 540 * s) / 2, w: 593 * s, h: 540 * s };
+                const g = document.getElementById('card').getContext('2d');
+                return { picture, pixel: [...g.getImageData(100, 100, 1, 1).data], scene: box('scene'), state: document.body.dataset.state ?? null };
+            });
+        const early = await shown();
+        assert.equal(early.state, null, 'the game is not ready');
+        assert.ok(early.picture && early.picture.w > 593, `the picture fills the room: ${JSON.stringify(early.picture)}`);
+        assert.equal(early.pixel[3], 255, 'the picture is drawn');
+        letGo();
+        await loaded;
+        await page.waitForSelector('body[data-state="title"]', { timeout: 20000 });
+        const ready = await shown();
+        assert.equal(ready.picture, null, 'the game\'s own card takes over');
+        for (const k of ['x', 'y', 'w', 'h']) assert.ok(Math.abs(ready.scene[k] - early.picture[k]) <= 1, `${k}: the game's ${JSON.stringify(ready.scene)}, the picture's ${JSON.stringify(early.picture)}`);
+        await context.close();
+    });
+
     it('loads nothing of the tests, and builds its View menu from the game\'s table and the kept choices', async () => {
         const page = await shared.browser.newPage();
         const asked = [];

@@ -3,8 +3,10 @@
 // - what the page downloads, by kind: the files' own sizes, and the bytes the
 //   server sends for them to Chromium (which takes br and gzip) and to a
 //   browser that takes gzip only, each file fetched over HTTP;
-// - page opened to title card drawn, beside a blank page with one canvas,
-//   in the same browser run (median of 7 loads each), and again on a slow
+// - page opened to the title card's picture shown (before the game's module
+//   is ready) and to the title card drawn by the game, NEXT and all, beside
+//   a blank page with one canvas, in the same browser run (median of 7
+//   loads each), and again on a slow
 //   line (1.6 Mbit/s down, 150 ms latency; median of 5 loads each): a first
 //   visit (each load in a fresh browser context, so no service worker and
 //   nothing cached), then a later visit answered by the service worker;
@@ -56,12 +58,12 @@ function sent(url, acceptEncoding) {
     });
 }
 
-// What the page asks for before its title card: itself, its style sheet and
-// what it preloads.
+// What the page asks for before its title card: itself (its style sheet
+// within), the title card's picture and what it preloads.
 function beforeTitle() {
     const html = readFileSync(join(site, 'index.html'), 'utf8');
     const links = [...html.matchAll(/<link rel="(?:stylesheet|modulepreload|preload)" href="([^"]+)"/g)].map((m) => m[1]);
-    return ['index.html', ...links].map((f) => join(site, f));
+    return ['index.html', 'pictures/pictitle.jpg', ...links].map((f) => join(site, f));
 }
 
 async function sizes(url) {
@@ -103,16 +105,18 @@ async function openedToTitle(page, url, line) {
     if (line) await page.emulateNetworkConditions(line);
     await page.goto(url, { timeout: 60000 });
     await page.waitForSelector('body[data-state="title"]', { timeout: 60000 });
+    // The blank page's one picture counts as both.
     return page.evaluate(() => {
-        const m = performance.getEntriesByType('mark').find((x) => x.name === 'brisko-title' || x.name === 'drawn');
-        return m.startTime;
+        const at = (...names) => performance.getEntriesByType('mark').find((x) => names.includes(x.name))?.startTime ?? NaN;
+        return { card: at('brisko-card', 'drawn'), title: at('brisko-title', 'drawn') };
     });
 }
 
-// Milliseconds from opening a page to its first picture drawn, median of
-// `runs` loads of each page, the two taking turns; on a line of the given
-// speed when `line` is set. Each load is a first visit: a browser context of
-// its own, with no service worker and nothing cached.
+// Milliseconds from opening a page to its title card's picture shown and
+// to the title card drawn ({ card, title }), medians of `runs` loads of each
+// page, the two taking turns; on a line of the given speed when `line` is
+// set. Each load is a first visit: a browser context of its own, with no
+// service worker and nothing cached.
 async function timesToTitle(browser, urls, runs = 7, line = null) {
     const times = urls.map(() => []);
     for (let i = 0; i < runs; ++i)
@@ -121,7 +125,12 @@ async function timesToTitle(browser, urls, runs = 7, line = null) {
             times[k].push(await openedToTitle(await context.newPage(), url, line));
             await context.close();
         }
-    return times.map(median);
+    return times.map((ts) => ({ card: median(ts.map((t) => t.card)), title: median(ts.map((t) => t.title)) }));
+}
+
+function sideBySide(blank, game) {
+    const x = (ms) => `${ms.toFixed(0)} ms (${(ms / blank.card).toFixed(2)}x)`;
+    return `blank page with one canvas ${blank.card.toFixed(0)} ms; the game: its title card's picture ${x(game.card)}, the card drawn by the game ${x(game.title)}`;
 }
 
 // The same for a later visit of the game: its service worker installed by a
@@ -136,18 +145,24 @@ async function timesFromWorker(browser, url, runs, line = null) {
     const times = [];
     for (let i = 0; i < runs; ++i) {
         const page = await context.newPage();
-        times.push(await openedToTitle(page, url, line));
+        times.push((await openedToTitle(page, url, line)).title);
         await page.close();
     }
     await context.close();
     return median(times);
 }
 
+// Ms of CPU a second, and the game's timer wakes a second where the page
+// has its test hooks.
 async function cpuOver(page, ms) {
+    const wakes = () => page.evaluate(() => window.brisko?.wakes() ?? NaN);
     const a = await page.metrics();
+    const w0 = await wakes();
     await new Promise((r) => setTimeout(r, ms));
     const b = await page.metrics();
-    return ((b.TaskDuration - a.TaskDuration) * 1000) / (ms / 1000); // ms of CPU per second
+    const w1 = await wakes();
+    const cpu = (((b.TaskDuration - a.TaskDuration) * 1000) / (ms / 1000)).toFixed(2);
+    return Number.isNaN(w0) ? cpu : `${cpu} (${((w1 - w0) / (ms / 1000)).toFixed(0)} wakes a second)`;
 }
 
 async function main() {
@@ -174,16 +189,16 @@ async function main() {
         const blankUrl = blankServer.url;
         console.log('# Page opened to title card drawn (median of 7 loads each, taking turns, cache off)');
         const [blank, game] = await timesToTitle(browser, [blankUrl, server.url]);
-        console.log(`blank page with one canvas ${blank.toFixed(0)} ms; the game ${game.toFixed(0)} ms (${(game / blank).toFixed(2)}x)`);
+        console.log(sideBySide(blank, game));
         console.log('# The same on a slow line: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency (median of 5 loads each)');
         const line = { download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 };
         const [slowBlank, slowGame] = await timesToTitle(browser, [blankUrl, server.url], 5, line);
-        console.log(`blank page with one canvas ${slowBlank.toFixed(0)} ms; the game ${slowGame.toFixed(0)} ms (${(slowGame / slowBlank).toFixed(2)}x)`);
+        console.log(sideBySide(slowBlank, slowGame));
         console.log('# A later visit, answered by the service worker (median of 7 loads; 5 on the slow line)');
         if (existsSync(join(site, 'sw.js'))) {
             const fromWorker = await timesFromWorker(browser, server.url, 7);
             const slowFromWorker = await timesFromWorker(browser, server.url, 5, line);
-            console.log(`the game ${fromWorker.toFixed(0)} ms (${(fromWorker / blank).toFixed(2)}x the blank page); on the slow line ${slowFromWorker.toFixed(0)} ms`);
+            console.log(`the game ${fromWorker.toFixed(0)} ms (${(fromWorker / blank.card).toFixed(2)}x the blank page); on the slow line ${slowFromWorker.toFixed(0)} ms`);
         } else {
             console.log('the site has no service worker');
         }
@@ -218,15 +233,15 @@ async function main() {
         await blankPage.goto(blankUrl);
         await blankPage.waitForSelector('body[data-state="title"]');
         await new Promise((r) => setTimeout(r, 1000));
-        console.log(`blank page:  ${(await cpuOver(blankPage, 10000)).toFixed(2)}`);
+        console.log(`blank page:  ${await cpuOver(blankPage, 10000)}`);
         await blankPage.close();
         // The title card: the quiet wakes first, then the sleep under the cover.
         await new Promise((r) => setTimeout(r, 2000));
-        console.log(`title card:  ${(await cpuOver(page, 10000)).toFixed(2)}`);
+        console.log(`title card:  ${await cpuOver(page, 10000)}`);
         await clickNext(page);
         await clickNext(page);
         await new Promise((r) => setTimeout(r, 2000));
-        console.log(`in play:     ${(await cpuOver(page, 10000)).toFixed(2)}`);
+        console.log(`in play:     ${await cpuOver(page, 10000)}`);
         // Walking: an arrow held, left and right in turn, so he never stands at a wall.
         let walking = true;
         const walk = (async () => {
@@ -237,13 +252,13 @@ async function main() {
                 await page.keyboard.up(key);
             }
         })();
-        console.log(`walking:     ${(await cpuOver(page, 10000)).toFixed(2)}`);
+        console.log(`walking:     ${await cpuOver(page, 10000)}`);
         walking = false;
         await walk;
         await page.keyboard.press('Escape');
         // The pause's sound ends and the audio is let go after two quiet seconds.
         await new Promise((r) => setTimeout(r, 3000));
-        console.log(`paused:      ${(await cpuOver(page, 10000)).toFixed(2)}`);
+        console.log(`paused:      ${await cpuOver(page, 10000)}`);
     } finally {
         await browser.close();
         server.close();
