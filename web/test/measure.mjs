@@ -58,12 +58,12 @@ function sent(url, acceptEncoding) {
     });
 }
 
-// What the page asks for before its title card: itself (its style sheet
-// within), the title card's picture and what it preloads.
+// What the page asks for before its title card: itself, its style sheet
+// (within it where the site was assembled so) and what it preloads.
 function beforeTitle() {
     const html = readFileSync(join(site, 'index.html'), 'utf8');
     const links = [...html.matchAll(/<link rel="(?:stylesheet|modulepreload|preload)" href="([^"]+)"/g)].map((m) => m[1]);
-    return ['index.html', 'pictures/pictitle.jpg', ...links].map((f) => join(site, f));
+    return ['index.html', ...links].map((f) => join(site, f));
 }
 
 async function sizes(url) {
