@@ -125,11 +125,13 @@ async function timesToTitle(browser, urls, runs = 7, line = null) {
             times[k].push(await openedToTitle(await context.newPage(), url, line));
             await context.close();
         }
-    return times.map((ts) => ({ card: median(ts.map((t) => t.card)), title: median(ts.map((t) => t.title)) }));
+    const of = (ts, k) => median(ts.map((t) => t[k] ?? NaN));
+    return times.map((ts) => ({ card: of(ts, 'card'), title: of(ts, 'title') }));
 }
 
+// (A site from before the picture was shown early has no mark for it.)
 function sideBySide(blank, game) {
-    const x = (ms) => `${ms.toFixed(0)} ms (${(ms / blank.card).toFixed(2)}x)`;
+    const x = (ms) => (Number.isFinite(ms) ? `${ms.toFixed(0)} ms (${(ms / blank.card).toFixed(2)}x)` : 'not shown apart');
     return `blank page with one canvas ${blank.card.toFixed(0)} ms; the game: its title card's picture ${x(game.card)}, the card drawn by the game ${x(game.title)}`;
 }
 
