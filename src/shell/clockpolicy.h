@@ -19,12 +19,11 @@
 // Nor is the page or the window woken for a timer whose ticks show nothing
 // while another's show something: once a timer ticked kQuietTicks times in
 // a row with nothing seen changing, its ticks wait for the next wake of a
-// timer whose last tick showed something when that comes within
-// kPutOffMs, and are played
-// then, exactly on time, before the ticks due after them (the parked acorns
-// drifting while the bunnies walk: one wake in 50 ms instead of two or
-// three). No wake is made for quiet ticks alone. What
-// is seen at a wake is laid to a timer only when it ticked on its own or
+// timer whose last tick showed something, when that comes within kPutOffMs,
+// and are played then, exactly on time, before the ticks due after them
+// (the parked acorns drifting while the bunnies walk: one wake in 50 ms
+// instead of two or three). No wake is made for quiet ticks alone. What is
+// seen at a wake is laid to a timer only when it ticked on its own or
 // beside quiet ones alone; anything the player does ends every quiet.
 //
 // Another reason for the game clock to stand still joins drives(): while it
