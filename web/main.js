@@ -20,6 +20,12 @@ function fontsLoaded(fonts) {
     return Promise.all(fonts.map((f) => document.fonts.load(f).catch(() => {})));
 }
 
+// The title card's picture index.html showed before the game was ready.
+function hideEarlyCard() {
+    const card = document.getElementById('card');
+    if (card) card.hidden = true;
+}
+
 function painted(page) {
     return new Promise((resolve) => {
         const check = () => (page.painter.frame ? requestAnimationFrame(check) : resolve());
@@ -49,8 +55,7 @@ async function main() {
     await fontsLoaded(page.painter.fonts());
     page.painter.invalidate();
     await painted(page);
-    const card = document.getElementById('card');
-    if (card) card.hidden = true;
+    hideEarlyCard();
     document.body.dataset.state = 'title';
     performance.mark('brisko-title');
     await Promise.all([page.painter.loadAllPictures(), fontsLoaded(page.painter.fonts(true)), page.loadExtras().catch((e) => console.warn('brisko: no controls dialog, touch or pad:', e))]);
@@ -63,8 +68,7 @@ async function main() {
 main().catch((e) => {
     console.error(e);
     document.body.dataset.state = 'failed';
-    const card = document.getElementById('card');
-    if (card) card.hidden = true;
+    hideEarlyCard();
     const p = document.getElementById('failed');
     if (p) p.hidden = false;
 });

@@ -12,6 +12,9 @@ std::int64_t SystemMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Whether `t` ticks at all: switched on, with an interval.
+bool Runs(const forms::Timer& t) { return t.Enabled() && t.Interval() > 0; }
+
 }  // namespace
 
 ClockPolicy::ClockPolicy(forms::Clock& clock) : clock_(clock), origin_(SystemMs()) {}
@@ -82,8 +85,7 @@ void ClockPolicy::playTo(std::int64_t t, bool exact) {
         if (observer_) observer_(!exact, to);
         exact ? clock_.advanceTo(to) : clock_.catchUpTo(to);
     };
-    while (watched_ && before_ && holding_ && holding_() && watched_->Enabled() && watched_->Interval() > 0 &&
-           watched_->due() <= t) {
+    while (watched_ && before_ && holding_ && holding_() && Runs(*watched_) && watched_->due() <= t) {
         const std::int64_t due = watched_->due();
         if (due - 1 > clock_.now()) play(due - 1);
         // A tick before it may have stopped or moved the watched timer.
@@ -105,7 +107,7 @@ void ClockPolicy::catchUp() {
     timerQuiet_.resize(timers.size());
     for (std::size_t i = 0; i < timers.size(); ++i) {
         const forms::Timer& t = *timers[i];
-        timerQuiet_[i].ticked = t.Enabled() && t.Interval() > 0 && t.due() <= now;
+        timerQuiet_[i].ticked = Runs(t) && t.due() <= now;
     }
     if (putOffUntil_ >= 0) playTo(std::min(now, putOffUntil_), true);
     putOffUntil_ = -1;
@@ -159,7 +161,7 @@ std::optional<ClockPolicy::Wake> ClockPolicy::plan(const std::function<bool()>& 
         const auto& timers = clock_.timers();
         for (std::size_t i = 0; i < timers.size(); ++i) {
             const forms::Timer& t = *timers[i];
-            if (!t.Enabled() || t.Interval() <= 0 || putOff(i)) continue;
+            if (!Runs(t) || putOff(i)) continue;
             const bool showed = i < timerQuiet_.size() && timerQuiet_[i].shows;
             if (next < 0 || t.due() < next) {
                 next = t.due();
