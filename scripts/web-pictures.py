@@ -4,10 +4,14 @@
 
 - SITE/pictures/pictitle.jpg: the title card for the page, from
   assets/pictitle.jpg (the desktop's, which stays as it is): only the part the
-  title panel can show (its 600 x 600 pixels from the top left; the window
-  shows 593 x 540 of them) at a quality for a line that may be slow:
-  progressive, optimised tables, full colour resolution (halving it blurs
-  the pixel art's red and green edges at the zoom the player sees it).
+  window shows (593 x 540 pixels from the top left of the title panel's
+  600 x 600), so that the page can show it before the game is ready, as
+  large as fits, where the game then draws it; at a quality for a line that
+  may be slow:
+  optimised tables, full colour resolution (halving it blurs the pixel art's
+  red and green edges at the zoom the player sees it), and baseline, not
+  progressive: a progressive picture takes twice as long to decode, and the
+  page shows none of it before it is whole.
 - SITE/icons/: the app's icons for the manifest, from the window icon
   assets/brisko.ico (Brisko, 46 x 48): 192 and 512 pixels square on a
   transparent ground, and "maskable" ones, where the platform cuts its own
@@ -23,7 +27,7 @@ from PIL import Image
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
-TITLE_PANEL = (600, 600)  # pictitle: 9000 x 9000 twips at 15 twips a pixel
+TITLE_SHOWN = (593, 540)  # of pictitle's panel: the window's inside
 TITLE_QUALITY = 82
 ICON_GROUND = (0xFF, 0xF3, 0xC4, 255)  # the cream of the title card's key line
 SAFE_RADIUS = 0.4  # of the side: what every mask keeps of a maskable icon
@@ -32,9 +36,9 @@ SAFE_RADIUS = 0.4  # of the side: what every mask keeps of a maskable icon
 def title(site):
     with Image.open(os.path.join(ROOT, "assets", "pictitle.jpg")) as im:
         im.load()
-        w, h = min(im.width, TITLE_PANEL[0]), min(im.height, TITLE_PANEL[1])
+        w, h = min(im.width, TITLE_SHOWN[0]), min(im.height, TITLE_SHOWN[1])
         im.crop((0, 0, w, h)).save(os.path.join(site, "pictures", "pictitle.jpg"), "JPEG", quality=TITLE_QUALITY,
-                                   subsampling=0, optimize=True, progressive=True)
+                                   subsampling=0, optimize=True)
 
 
 def window_icon():

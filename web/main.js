@@ -20,7 +20,7 @@ function fontsLoaded(fonts) {
     return Promise.all(fonts.map((f) => document.fonts.load(f).catch(() => {})));
 }
 
-// The title card's picture index.html showed before the game was ready.
+// The title card's picture index.html shows before the game is ready.
 function hideEarlyCard() {
     const card = document.getElementById('card');
     if (card) card.hidden = true;
@@ -36,9 +36,10 @@ function painted(page) {
 async function main() {
     const params = new URLSearchParams(location.search);
     const manual = params.get('clock') === 'manual';
-    const pictures = new Pictures('pictures/');
-    // The picture index.html fetched first (the title card's) is taken up.
-    for (const name of Object.keys(window.briskoPictures ?? {})) pictures.load(name);
+    // The title card's picture, which index.html asked for first and shows
+    // itself, is taken up.
+    const pictures = new Pictures('pictures/', { 'pictitle.jpg': document.getElementById('card') });
+    pictures.load('pictitle.jpg');
     // So are the regular faces the page ships (brisko.css): NEXT is written
     // in one. The others come once the title card shows.
     for (const face of document.fonts ?? []) if (face.weight === 'normal' && face.style === 'normal') face.load().catch(() => {});

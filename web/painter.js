@@ -70,7 +70,12 @@ export class Painter {
     // The CSS fonts of the objects shown now, or of every object.
     fonts(all = false) {
         const shown = all ? this.known.keys() : this.toPaint([0, 0, this.sceneW, this.sceneH]).map((o) => o.i);
-        return [...new Set([...shown].map((i) => cssFont(this.look(i).face)))];
+        return [...new Set([...shown].map((i) => this.font(i)))];
+    }
+
+    // The CSS font object i's text is drawn in.
+    font(i) {
+        return cssFont(this.look(i).face);
     }
 
     // The drawing area's size in pixels of the scene ({ w, h }); `refit`

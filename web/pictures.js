@@ -4,8 +4,10 @@
 // picture that has arrived, before and after it started watching.
 
 export class Pictures {
-    constructor(base) {
+    // `early`: <img>s the page started loading itself, by picture.
+    constructor(base, early = {}) {
         this.base = base;
+        this.early = early;
         this.map = new Map();
         this.watchers = [];
     }
@@ -27,9 +29,7 @@ export class Pictures {
     load(name) {
         let p = this.map.get(name);
         if (p) return p;
-        // The page may have started the title card's picture itself, before
-        // the modules came (index.html).
-        const early = globalThis.briskoPictures?.[name];
+        const early = this.early[name];
         const img = early instanceof Image ? early : new Image();
         p = { img, ready: false, missing: false, opaque: false, w: 0, h: 0 };
         p.promise = new Promise((resolve) => {

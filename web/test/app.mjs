@@ -287,7 +287,6 @@ describe('the fonts', () => {
             // then a new game into play and a pause: every text shown on the
             // way, by the CSS font it is drawn in.
             const shown = await page.evaluate(async (steps) => {
-                const { cssFont } = await import('./widgets.js');
                 const b = window.brisko;
                 const g = b.game;
                 const looks = b.page.painter.looks;
@@ -296,7 +295,7 @@ describe('the fonts', () => {
                     const rects = g.rects();
                     looks.forEach((look, i) => {
                         if (!rects[i * 5 + 4] || !['Label', 'Button', 'TextBox'].includes(look.kind)) return;
-                        const font = cssFont(look.face);
+                        const font = b.page.painter.font(i);
                         if (!texts.has(font)) texts.set(font, new Set());
                         texts.get(font).add(look.kind === 'TextBox' ? g.text(i) : g.caption(i));
                     });

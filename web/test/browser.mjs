@@ -372,18 +372,18 @@ describe('the page as it ships', () => {
                     const r = e.getBoundingClientRect();
                     return { x: r.x, y: r.y, w: r.width, h: r.height };
                 };
-                // Where the card's picture shows: its canvas as large as fits, centred.
-                // (The scene is 593 x 540.)
+                // Where the card's picture shows: as large as fits, centred.
+                // (It is the scene's 593 x 540.)
+                const img = document.getElementById('card');
                 const card = box('card');
-                const s = card && Math.min(card.w / 593, card.h / 540);
-                const picture = card && { x: card.x + (card.w - 593 * s) / 2, y: card.y + (card.h - 540 * s) / 2, w: 593 * s, h: 540 * s };
-                const g = document.getElementById('card').getContext('2d');
-                return { picture, pixel: [...g.getImageData(100, 100, 1, 1).data], scene: box('scene'), state: document.body.dataset.state ?? null };
+                const s = card && Math.min(card.w / img.naturalWidth, card.h / img.naturalHeight);
+                const picture = card && { x: card.x + (card.w - img.naturalWidth * s) / 2, y: card.y + (card.h - img.naturalHeight * s) / 2, w: img.naturalWidth * s, h: img.naturalHeight * s };
+                return { picture, size: [img.naturalWidth, img.naturalHeight], scene: box('scene'), state: document.body.dataset.state ?? null };
             });
         const early = await shown();
         assert.equal(early.state, null, 'the game is not ready');
         assert.ok(early.picture && early.picture.w > 593, `the picture fills the room: ${JSON.stringify(early.picture)}`);
-        assert.equal(early.pixel[3], 255, 'the picture is drawn');
+        assert.deepEqual(early.size, [593, 540], 'the picture is loaded, the scene\'s size');
         letGo();
         await loaded;
         await page.waitForSelector('body[data-state="title"]', { timeout: 20000 });
@@ -393,7 +393,7 @@ describe('the page as it ships', () => {
         await context.close();
     });
 
-    it('loads nothing of the tests, and builds its View menu from the game\'s table and the kept choices', async () => {
+    it('loads nothing of the tests, its modules as one, and builds its View menu from the game\'s table and the kept choices', async () => {
         const page = await shared.browser.newPage();
         const asked = [];
         page.on('request', (r) => asked.push(new URL(r.url()).pathname));
@@ -405,6 +405,9 @@ describe('the page as it ships', () => {
         await page.waitForSelector('body[data-pictures="loaded"]', { timeout: 20000 });
         assert.deepEqual(asked.filter((p) => p.includes('/test/')), []);
         assert.equal(await page.evaluate(() => window.brisko), undefined);
+        // Its modules and the core's loader come in one file; what it needs
+        // only once the title card shows, in files of their own.
+        assert.deepEqual(asked.filter((p) => /\.m?js$/.test(p) && p !== '/sw.js').sort(), ['/controls.js', '/main.js', '/offline.js', '/pad.js', '/touch.js']);
 
         const menus = await page.evaluate(() => {
             const tops = [...document.querySelectorAll('#menubar .title')].map((t) => t.dataset.name);
