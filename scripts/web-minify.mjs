@@ -28,7 +28,6 @@ let html = readFileSync(page, 'utf8');
 if (html.includes(link)) {
     const css = readFileSync(join(site, 'brisko.css'), 'utf8').replace(/\/\*[\s\S]*?\*\//g, '').replace(/\n\s*\n/g, '\n');
     html = html.replace(link, () => `<style>${css.trim()}\n</style>`);
-    writeFileSync(page, html);
     rmSync(join(site, 'brisko.css'));
 }
 
@@ -59,9 +58,6 @@ function bundle() {
     }
 }
 
-if (!bundle()) {
-    console.error("web-minify.mjs: no esbuild, the page's modules are sent as written");
-    process.exit(0);
-}
-html = html.replace(/<link rel="modulepreload" href="([^"]+)">\n?/g, (whole, name) => (existsSync(join(site, name)) ? whole : ''));
+if (bundle()) html = html.replace(/<link rel="modulepreload" href="([^"]+)">\n?/g, (whole, name) => (existsSync(join(site, name)) ? whole : ''));
+else console.error("web-minify.mjs: no esbuild, the page's modules are sent as written");
 writeFileSync(page, html);
