@@ -5,8 +5,9 @@
 //   browser that takes gzip only, each file fetched over HTTP;
 // - page opened to the title card's picture shown (before the game's module
 //   is ready) and to the title card drawn by the game, NEXT and all, beside
-//   a blank page with one canvas, in the same browser run (median of 7
-//   loads each), and again on a slow
+//   a blank page with one canvas and a page with only the title card's
+//   picture (the floor for a page that shows one), in the same browser run
+//   (median of 7 loads each), and again on a slow
 //   line (1.6 Mbit/s down, 150 ms latency; median of 5 loads each): a first
 //   visit (each load in a fresh browser context, so no service worker and
 //   nothing cached), then a later visit answered by the service worker;
@@ -16,7 +17,7 @@
 // - CPU time of the tab over 10 s on the title card, in play standing and
 //   walking, and paused, beside the blank page (page.metrics() TaskDuration).
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdtempSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, relative, sep } from 'node:path';
@@ -29,6 +30,15 @@ const BLANK = `<!doctype html><html><head><meta charset="utf-8"><title>blank</ti
 const g = document.getElementById('c').getContext('2d');
 g.fillStyle = '#fff'; g.fillRect(0, 0, 593, 540);
 requestAnimationFrame(() => { performance.mark('drawn'); document.body.dataset.state = 'title'; });
+</script></body></html>`;
+
+// The floor for any page that shows a picture: one with nothing but the
+// title card's picture, shown and marked as the game's page shows and marks
+// it, from the blank page's server.
+const ONE_PICTURE = `<!doctype html><html><head><meta charset="utf-8"><title>one picture</title></head><body>
+<img id="card" src="pictitle.jpg" alt="">
+<script>
+document.getElementById('card').decode().then(() => requestAnimationFrame(() => { performance.mark('drawn'); document.body.dataset.state = 'title'; }));
 </script></body></html>`;
 
 function kind(file) {
@@ -130,9 +140,10 @@ async function timesToTitle(browser, urls, runs = 7, line = null) {
 }
 
 // (A site from before the picture was shown early has no mark for it.)
-function sideBySide(blank, game) {
+function sideBySide(blank, picture, game) {
     const x = (ms) => (Number.isFinite(ms) ? `${ms.toFixed(0)} ms (${(ms / blank.card).toFixed(2)}x)` : 'not shown apart');
-    return `blank page with one canvas ${blank.card.toFixed(0)} ms; the game: its title card's picture ${x(game.card)}, the card drawn by the game ${x(game.title)}`;
+    return `blank page with one canvas ${blank.card.toFixed(0)} ms; a page with only the title card's picture ${x(picture.card)}; ` +
+        `the game: its title card's picture ${x(game.card)}, the card drawn by the game ${x(game.title)}`;
 }
 
 // The same for a later visit of the game: its service worker installed by a
@@ -172,6 +183,8 @@ async function main() {
     // The blank page from a server of its own, as the game's is served.
     const blankDir = mkdtempSync(join(tmpdir(), 'brisko-blank-'));
     writeFileSync(join(blankDir, 'index.html'), BLANK);
+    writeFileSync(join(blankDir, 'picture.html'), ONE_PICTURE);
+    copyFileSync(join(site, 'pictures', 'pictitle.jpg'), join(blankDir, 'pictitle.jpg'));
     const blankServer = await serve(blankDir);
     const browser = await launch();
     try {
@@ -190,12 +203,13 @@ async function main() {
 
         const blankUrl = blankServer.url;
         console.log('# Page opened to title card drawn (median of 7 loads each, taking turns, cache off)');
-        const [blank, game] = await timesToTitle(browser, [blankUrl, server.url]);
-        console.log(sideBySide(blank, game));
+        const pictureUrl = blankUrl + 'picture.html';
+        const [blank, picture, game] = await timesToTitle(browser, [blankUrl, pictureUrl, server.url]);
+        console.log(sideBySide(blank, picture, game));
         console.log('# The same on a slow line: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency (median of 5 loads each)');
         const line = { download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 };
-        const [slowBlank, slowGame] = await timesToTitle(browser, [blankUrl, server.url], 5, line);
-        console.log(sideBySide(slowBlank, slowGame));
+        const [slowBlank, slowPicture, slowGame] = await timesToTitle(browser, [blankUrl, pictureUrl, server.url], 5, line);
+        console.log(sideBySide(slowBlank, slowPicture, slowGame));
         console.log('# A later visit, answered by the service worker (median of 7 loads; 5 on the slow line)');
         if (existsSync(join(site, 'sw.js'))) {
             const fromWorker = await timesFromWorker(browser, server.url, 7);
