@@ -26,6 +26,20 @@ function hideEarlyCard() {
     if (card) card.hidden = true;
 }
 
+// The title card's picture index.html shows is on screen, or is not coming
+// (a tab in the background makes no frames; three seconds at most): the
+// page is built only then, so that building it does not hold back the
+// frame that shows the picture.
+function earlyCardShown() {
+    const card = document.getElementById('card');
+    if (!card || document.visibilityState === 'hidden') return Promise.resolve();
+    const shown = card.decode().then(
+        () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))),
+        () => {},
+    );
+    return Promise.race([shown, new Promise((resolve) => setTimeout(resolve, 3000))]);
+}
+
 function painted(page) {
     return new Promise((resolve) => {
         const check = () => (page.painter.frame ? requestAnimationFrame(check) : resolve());
@@ -34,6 +48,7 @@ function painted(page) {
 }
 
 async function main() {
+    const cardShown = earlyCardShown();
     const params = new URLSearchParams(location.search);
     const manual = params.get('clock') === 'manual';
     // The title card's picture, which index.html asked for first and shows
@@ -46,6 +61,7 @@ async function main() {
     const create = manual ? (await import('./test/brisko-test.mjs')).default : createBrisko;
     const M = await create();
     performance.mark('brisko-module');
+    await cardShown;
     const page = new Page(M, { manual, pictures });
     listen(page);
     page.start(Number(params.get('zoom')) || 0);

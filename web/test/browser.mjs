@@ -393,6 +393,44 @@ describe('the page as it ships', () => {
         await context.close();
     });
 
+    it('builds the game\'s page only once the title card\'s picture is on screen, and without the picture all the same', async () => {
+        const open = async (picture) => {
+            const context = await shared.browser.createBrowserContext();
+            const page = await context.newPage();
+            await page.setRequestInterception(true);
+            page.on('request', async (r) => {
+                if (new URL(r.url()).pathname === '/pictures/pictitle.jpg') await picture(r);
+                else r.continue();
+            });
+            const loaded = page.goto(shared.server.url);
+            return { context, page, loaded };
+        };
+        const built = (page) => page.evaluate(() => document.getElementById('menubar').children.length > 0);
+
+        let letGo;
+        const held = new Promise((resolve) => (letGo = resolve));
+        const first = await open(async (r) => {
+            await held;
+            r.continue();
+        });
+        // The module and the core are ready meanwhile.
+        await first.page.waitForFunction(() => performance.getEntriesByName('brisko-module').length === 1, { timeout: 20000 });
+        await new Promise((r) => setTimeout(r, 500));
+        assert.equal(await built(first.page), false, 'no page built while the picture is on its way');
+        letGo();
+        await first.loaded;
+        await first.page.waitForSelector('body[data-state="title"]', { timeout: 20000 });
+        assert.equal(await built(first.page), true);
+        await first.context.close();
+
+        const second = await open((r) => r.abort());
+        await second.loaded;
+        await second.page.waitForSelector('body[data-state="title"]', { timeout: 20000 });
+        assert.equal(await built(second.page), true);
+        assert.equal(await second.page.evaluate(() => document.getElementById('card').hidden), true, 'the game\'s own card shows');
+        await second.context.close();
+    });
+
     it('loads nothing of the tests, its modules as one, and builds its View menu from the game\'s table and the kept choices', async () => {
         const page = await shared.browser.newPage();
         const asked = [];
