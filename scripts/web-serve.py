@@ -155,7 +155,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 # The page's relative addresses need the folder's own address.
                 query = self.path[len(self.path.split("?", 1)[0]):]
                 self.send_response(301)
-                self.send_header("Location", "/" + "/".join(urllib.parse.quote(p) for p in parts) + "/" + query)
+                # Built from the segments alone: "/." and "//x" stay on the site.
+                self.send_header("Location", "/" + "".join(urllib.parse.quote(p) + "/" for p in parts) + query)
                 self.send_header("Content-Length", "0")
                 self.end_headers()
                 return

@@ -115,7 +115,7 @@ export class Page {
     // After the game ran: a paint at the next frame if the player would see a
     // change, the menus' states, any box the game asked for, the next wake.
     afterEntry() {
-        if (this.quit) return;
+        if (this.quit) return this.showBoxes();
         this.painter.schedule();
         if (this.menus.sync()) this.noteProgress();
         this.extras?.sync(this.menus);
@@ -196,8 +196,9 @@ export class Page {
 
     // A help box or the refusal. The handler that asks goes on at once; the
     // box shows once the game is left, and the game stands still under it.
+    // After File > Exit the game asks for none; what the page says of the
+    // game kept as it ended still shows.
     msgBox(caption, text) {
-        if (this.quit) return;
         this.boxes.push({ caption: caption || document.title, text });
     }
 

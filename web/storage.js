@@ -110,14 +110,18 @@ export function keptTexts() {
                 // Nothing kept to remove.
             }
         },
-        // Kept aside where nothing reads it, never trusted again.
+        // Kept aside where nothing reads it, never trusted again: true when
+        // nothing is left under the name. A text that cannot be copied aside
+        // stays where it is rather than be lost.
         keepAside(name) {
             try {
                 const text = localStorage.getItem(KEPT + name);
+                if (text === null) return true;
+                localStorage.setItem(KEPT + name + '.bad', text);
                 localStorage.removeItem(KEPT + name);
-                if (text !== null) localStorage.setItem(KEPT + name + '.bad', text);
+                return true;
             } catch {
-                // Storage refused: the text stays unread all the same.
+                return false;
             }
         },
     };

@@ -30,7 +30,8 @@ ExtrasFace::ExtrasFace(shell::Session& session, SceneView& view, std::function<v
     shell::Keeper keeper;
     keeper.read = [](const std::string&, std::string*) { return std::optional<std::string>(); };
     keeper.write = [](const std::string&, const std::string&) { return std::string(); };
-    keeper.remove = keeper.putAside = [](const std::string&) {};
+    keeper.remove = [](const std::string&) {};
+    keeper.putAside = [](const std::string&) { return true; };
     extras_ = std::make_unique<shell::Extras>(
         session, std::move(keeper),
         [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString(); },

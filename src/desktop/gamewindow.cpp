@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iostream>
 #include <map>
 
 #include "desktop/away.h"
@@ -74,7 +75,7 @@ void GameWindow::buildServices() {
 
     zoom_ = new Zoom(*this, *view_, *settings_);
 
-    extras_ = std::make_unique<ExtrasFace>(*session_, *view_, [this](const std::string& m) { MsgBox(std::string(), m); });
+    extras_ = std::make_unique<ExtrasFace>(*session_, *view_, [this](const std::string& m) { tellPlayer(m); });
     extras_->extras().applySettings(settings_->values());
 
     // A pad's keys go where the keyboard's go.
@@ -377,6 +378,23 @@ void GameWindow::MsgBox(const std::string& caption, const std::string& text) {
     box.exec();
     // The keyboard comes back to the game window, with its menu shortcuts,
     // also where no window manager hands it back.
+    if (isVisible() && !quit_) activateWindow();
+}
+
+// What the player's extras say (a text that could not be kept or read): one
+// line on standard error and a box, also as the window closes, so that a
+// game left and not kept is never left unsaid.
+void GameWindow::tellPlayer(const std::string& text) {
+    std::cerr << "brisko: " << text << "\n";
+    const QString title = QApplication::applicationName(), body = QString::fromStdString(text);
+    if (messageBoxHook_) {
+        messageBoxHook_(title, body);
+        return;
+    }
+    if (!isVisible()) return;
+    view_->updateDirty();
+    QMessageBox box(QMessageBox::NoIcon, title, body, QMessageBox::Ok, this);
+    box.exec();
     if (isVisible() && !quit_) activateWindow();
 }
 

@@ -101,6 +101,9 @@ class GameWindow : public QMainWindow, public forms::Host {
     void SetWindowSize(float widthTwips, float heightTwips) override;
     // The game's cues sound through the window's audio (muted: not at all).
     void Cue(std::string_view name) override;
+    // What the player's extras say: standard error and a box, even as the
+    // window closes (a game that could not be kept).
+    void tellPlayer(const std::string& text);
 
     // The window's services, built together when it opens: the player's
     // settings, the sound, the pads, the zoom, the watch on the player

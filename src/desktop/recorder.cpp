@@ -83,8 +83,8 @@ struct Recorder::Disk {
                 // unrecorded in that file.
                 for (Out& o : outs)
                     if (o.path == p) o.failed = true;
-                std::cerr << "brisko: cannot write the recorded game " << files::FileName(p) << ": " << error
-                          << " (the game goes on; the file keeps the game up to its last check)\n";
+                std::cerr << "brisko: " << files::CouldNotKeep(p, error)
+                          << ": the game goes on, and the recorded game holds it up to its last check\n";
             }
             written = now;
             done.notify_all();

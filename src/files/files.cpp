@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -157,6 +158,11 @@ std::string CheckWritable(const std::string& path) {
 }
 
 WriteResult WriteFile(const std::string& path, std::string_view text, bool durable) {
+    // Past a file-size limit (ulimit -f) a write raises SIGXFSZ, which would
+    // end the program: ignored, the write fails with EFBIG like any other
+    // failure, the new file is removed and the failure is said.
+    static const bool sizeSignalIgnored = (std::signal(SIGXFSZ, SIG_IGN), true);
+    static_cast<void>(sizeSignalIgnored);
     WriteResult r;
     if (std::string why = CheckWritable(path); !why.empty()) {
         r.error = why;
@@ -227,6 +233,10 @@ WriteResult MoveAside(const std::string& path, const std::string& to) {
     }
     r.ok = true;
     return r;
+}
+
+std::string CouldNotKeep(std::string_view name, std::string_view why) {
+    return "Could not keep " + FileName(name) + " (" + std::string(why) + ")";
 }
 
 bool MakeFolders(const std::string& path) {

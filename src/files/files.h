@@ -68,6 +68,11 @@ WriteResult WriteFile(const std::string& path, std::string_view text, bool durab
 // file or link of that name but never a folder. Never opens either.
 WriteResult MoveAside(const std::string& path, const std::string& to);
 
+// The one way a file the game keeps and could not write is said to the
+// player, whatever the file: "Could not keep NAME (WHY)", the name escaped
+// as FileName() does. Each caller adds what it means for the game.
+std::string CouldNotKeep(std::string_view name, std::string_view why);
+
 // Makes the folder `path` and the folders above it that are missing.
 bool MakeFolders(const std::string& path);
 

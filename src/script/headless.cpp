@@ -30,6 +30,7 @@ void HeadlessDriver::stall(std::int64_t ms) { game_->clock.catchUpTo(game_->cloc
 const forms::MessageBoxes& HeadlessDriver::boxes() const { return host_->boxes; }
 std::int64_t HeadlessDriver::boxCount() const { return host_->boxCount; }
 bool HeadlessDriver::quit() const { return host_->quit(); }
+void HeadlessDriver::forgetQuit() { host_->quits = 0; }
 const std::vector<std::string>& HeadlessDriver::cues() const { return host_->cues; }
 
 Result RunText(const std::string& name, const std::string& text, std::ostream& out,

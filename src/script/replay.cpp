@@ -86,6 +86,7 @@ std::optional<std::string> ReplayCheck::line(const ParsedLine& l) {
     last_ = l.line;
     if (!l.error.empty()) return std::to_string(l.line) + ": " + l.error;
     const Command& c = *l.command;
+    if (c.op != Op::Format) holds_ = true;
     switch (c.op) {
         case Op::Wait:
         case Op::Stall:
@@ -137,6 +138,8 @@ std::optional<std::string> ReplayCheck::end(bool complete) {
         return std::string("1: not a Brisko replay (a replay starts with \"format ") + kReplayFormat + " " +
                std::to_string(kReplayVersion) + "\")";
     if (!complete) return std::to_string(last_) + ": the file is cut off in the middle of a line";
+    // Like an empty file: a format line alone has nothing to play or check.
+    if (!holds_) return std::to_string(last_) + ": the replay holds nothing but its format line";
     return std::nullopt;
 }
 

@@ -186,6 +186,8 @@ class HeadlessDriver : public Driver {
     const forms::MessageBoxes& boxes() const override;
     std::int64_t boxCount() const override;
     bool quit() const override;
+    // The game goes on as if it had not asked to end the program.
+    void forgetQuit();
     const std::vector<std::string>& cues() const;
 
   private:
@@ -261,8 +263,9 @@ bool Holds(frmBrisko& f, const forms::MessageBoxes& boxes, const Command& c);
 // clicker_KeyPress CODE` for a key that went where the focus had been, and
 // `set mnuLevel(N).Enabled True` for a level reached in an earlier run) and
 // checks (expect); only keys the game has a use for; waits and stalls that
-// add up to at most kLongestPlayMs. Returns the one message that says what
-// is wrong, as "LINE: what", or nothing when the lines are a replay.
+// add up to at most kLongestPlayMs; something after the format line (one
+// alone is as empty as an empty file). Returns the one message that says
+// what is wrong, as "LINE: what", or nothing when the lines are a replay.
 // `complete` is false when the text did not end with a line break (a file
 // cut off).
 std::optional<std::string> CheckReplay(const std::vector<ParsedLine>& lines, bool complete);
@@ -276,6 +279,7 @@ class ReplayCheck {
 
   private:
     bool first_ = true;
+    bool holds_ = false;  // a line came after the format line
     int last_ = 0;
     std::int64_t played_ = 0;
 };

@@ -1,6 +1,9 @@
 #include "shell/extras.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "files/files.h"
 #include "game/state_dump.h"
@@ -38,7 +41,11 @@ Keeper FolderKeeper(const std::string& folder) {
     k.remove = [=](const std::string& name) {
         if (files::CheckWritable(path(name)).empty()) std::remove(path(name).c_str());
     };
-    k.putAside = [=](const std::string& name) { files::MoveAside(path(name), path(name) + ".bad"); };
+    k.putAside = [=](const std::string& name) {
+        struct stat st {};
+        if (::lstat(path(name).c_str(), &st) != 0 && errno == ENOENT) return true;
+        return files::MoveAside(path(name), path(name) + ".bad").ok;
+    };
     return k;
 }
 
@@ -98,17 +105,37 @@ T Extras::readTable(const char* name) {
     if (!text) return {};
     T table = T::Read(*text, &message);
     if (!message.empty()) {
-        report_(std::string(name) + ": " + message + " It is kept aside and starts afresh.");
+        report_(std::string(name) + ": " + message + " It is kept aside as " + name + ".bad.");
         keeper_.putAside(name);
     }
     return table;
 }
 
-void Extras::keep(const std::string& name, const std::string& text) {
+bool Extras::keep(const std::string& name, const std::string& text) {
     const std::string error = keeper_.write(name, text);
-    if (error.empty() || writeReported_) return;
-    writeReported_ = true;
-    report_("Could not keep " + name + " (" + error + "); play goes on.");
+    if (error.empty()) return true;
+    sayNotKept(name, error, "play goes on");
+    return false;
+}
+
+// Once for each kind of text (the ghosts are one kind), so that a full disk
+// is not said again at every level.
+void Extras::sayNotKept(const std::string& name, const std::string& error, const std::string& consequence) {
+    const std::string kind = name.rfind("ghost-", 0) == 0 ? "ghost" : name;
+    if (!notKeptSaid_.insert(kind).second) return;
+    report_(files::CouldNotKeep(name, error) + "; " + consequence + ".");
+}
+
+// The game left, kept for the next start. When it cannot be kept, an older
+// kept game must not come back in its place as if it were this one: it is
+// put aside with the broken ones.
+void Extras::keepGame(const std::string& text) {
+    const std::string error = keeper_.write(kKeptName, text);
+    if (error.empty()) return;
+    const bool aside = keeper_.putAside(kKeptName);
+    sayNotKept(kKeptName, error,
+               aside ? "the game left cannot be continued"
+                     : "the game left cannot be continued, and the game kept before it could not be put aside");
 }
 
 void Extras::applySettings(const SettingValues& values) {
@@ -169,6 +196,9 @@ void Extras::stepRewind() {
 }
 
 void Extras::entered() {
+    // The game asked to end the program (File > Exit): the game under way
+    // is kept as the player leaves.
+    if (session_.quit()) leaving();
     followGhost();
     lookAtTimer();
     if (continueLine().has_value() != continueShown_) {
@@ -215,10 +245,15 @@ std::optional<std::string> Extras::continueGame() {
 }
 
 void Extras::leaving() {
-    if (!session_.started() || quiet_) return;
-    if (!pendingGhosts_.empty()) checked(recording_->soFar());
+    if (!session_.started() || quiet_ || leftForGood_) return;
+    // The game itself asked to end the program: the choice that asked (File
+    // > Exit) is the way the player left, no part of the game kept, and
+    // nothing follows it.
+    const bool ended = session_.quit();
+    leftForGood_ = ended;
+    if (!pendingGhosts_.empty()) checked(recording_->soFar(ended));
     if (GameUnderWay(session_.game()) && !recording_->finished()) {
-        keep(kKeptName, KeptGame{recording_->soFar(), StateHash(session_.game())}.text());
+        keepGame(KeptGame{recording_->soFar(ended), StateHash(session_.game())}.text());
         return;
     }
     // A kept game never taken up waits for the next start.
@@ -279,9 +314,17 @@ void Extras::followGhost() {
     }
     auto it = ghosts_.find(*level);
     if (it == ghosts_.end()) {
+        const std::string name = GhostName(*level);
         std::string why;
-        const auto text = keeper_.read(GhostName(*level), &why);
-        it = ghosts_.emplace(*level, text ? Ghost::FromRun(*text, *level) : nullptr).first;
+        const auto text = keeper_.read(name, &why);
+        std::unique_ptr<Ghost> ghost = text ? Ghost::FromRun(*text, *level, &why) : nullptr;
+        // A best run that cannot be raced is kept aside as every broken
+        // text is, and the level's next best time keeps a new one.
+        if (!why.empty()) {
+            report_(name + " could not be read (" + why + "); it is kept aside and starts afresh.");
+            keeper_.putAside(name);
+        }
+        it = ghosts_.emplace(*level, std::move(ghost)).first;
     }
     ghostLevel_ = level;
     if (!it->second) return;

@@ -51,8 +51,9 @@ struct Keeper {
     // never a broken one); the error, empty when kept.
     std::function<std::string(const std::string& name, const std::string& text)> write;
     std::function<void(const std::string& name)> remove;
-    // Keeps the text aside where nothing reads it (FILE.bad).
-    std::function<void(const std::string& name)> putAside;
+    // Keeps the text aside where nothing reads it (FILE.bad): true when
+    // nothing is left under `name` (moved aside, or there was none).
+    std::function<bool(const std::string& name)> putAside;
 };
 
 // A keeper of texts as files in `folder` (the settings' folder): bounded
@@ -118,6 +119,8 @@ class Extras : private SessionWatcher {
     // The player leaves (the window closes, the page goes): a game under
     // way is kept, one that is over is forgotten. The player may come back
     // (a page hidden, shown again): each leaving keeps the game as it is then.
+    // When the game itself ends the program (File > Exit), it is kept as it
+    // stood before that choice, once, without the face asking.
     void leaving();
     // The title card's line while a kept game waits, and where it shows.
     std::optional<FaceLine> continueLine() const;
@@ -154,7 +157,11 @@ class Extras : private SessionWatcher {
     void load();
     template <class T>
     T readTable(const char* name);
-    void keep(const std::string& name, const std::string& text);
+    // Keeps a text; a failure is said once for each kind of text, and the
+    // game goes on. False when it was not kept.
+    bool keep(const std::string& name, const std::string& text);
+    void keepGame(const std::string& text);
+    void sayNotKept(const std::string& name, const std::string& error, const std::string& consequence);
     void levelDone(const LevelTime& t);
     void gameEnded(const GameEnd& e);
     void gameWon(std::int64_t ms);
@@ -188,7 +195,8 @@ class Extras : private SessionWatcher {
     std::int64_t newsUntil_ = 0;
     std::string shownTimer_;
     std::uint64_t version_ = 0;
-    bool writeReported_ = false;
+    std::set<std::string> notKeptSaid_;  // the kinds of text whose failure was said
+    bool leftForGood_ = false;            // the game ended the program and was kept
     bool continueShown_ = false;
 };
 

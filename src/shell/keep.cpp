@@ -1,5 +1,8 @@
 #include "shell/keep.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "forms/headless_host.h"
 #include "game/readout.h"
 #include "game/state_dump.h"
@@ -27,17 +30,20 @@ std::optional<std::string> BringBack(Session& session, const std::string& kept) 
     if (!session.started() || !session.untouched() || session.inEntry() || session.quit())
         return refuse("a game had already begun");
 
-    const RecordedGame rec = ReadRecorded(kept);
-    if (!rec.error.empty()) return refuse("it is not a recorded game: " + rec.error);
-    const script::Command& last = *rec.lines.back().command;
+    // Read a line at a time, as it plays: only the text is held.
+    script::Command last;
+    if (const std::string why = CheckRecorded(kept, &last); !why.empty())
+        return refuse("it is not a recorded game: " + why);
     if (last.op != script::Op::Expect || last.target != script::TargetKind::Hash)
         return refuse("it does not end with the state it was kept in");
 
-    // Played first on a game of its own, every check held.
+    // Played first on a game of its own, every check held. The File > Exit
+    // the player left by is no part of the game kept.
     script::HeadlessDriver check;
     const Snapshot startUp(check.game());
     const std::uint64_t startHash = StateHash(check.game());
-    if (const int line = FirstLineNotHeld(check, rec.lines))
+    std::vector<int> left;
+    if (const int line = FirstLineNotHeld(check, kept, &left))
         return refuse("it does not lead where it says, line " + std::to_string(line));
     const std::uint64_t hash = StateHash(check.game());
 
@@ -50,7 +56,10 @@ std::optional<std::string> BringBack(Session& session, const std::string& kept) 
             startUp.restore(game);
             session.rewound(0);
         }
-        for (const script::ParsedLine& l : rec.lines) {
+        script::LineReader reader(kept);
+        script::ParsedLine l;
+        while (reader.next(l)) {
+            if (std::find(left.begin(), left.end(), l.line) != left.end()) continue;
             const LineEffect e = EffectOf(game, *l.command);
             switch (e.kind) {
                 case LineEffect::Kind::Nothing:

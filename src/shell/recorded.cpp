@@ -5,17 +5,23 @@
 
 namespace brisko::shell {
 
+std::string CheckRecorded(std::string_view text, script::Command* last) {
+    if (text.size() > kLongestRecorded) return "too long to be a recorded game";
+    script::ReplayCheck check;
+    script::LineReader reader(text);
+    script::ParsedLine l;
+    while (reader.next(l)) {
+        if (auto why = check.line(l)) return "line " + *why;
+        if (last) *last = *l.command;
+    }
+    if (auto why = check.end(!text.empty() && text.back() == '\n')) return "line " + *why;
+    return {};
+}
+
 RecordedGame ReadRecorded(const std::string& text) {
     RecordedGame r;
-    if (text.size() > kLongestRecorded) {
-        r.error = "too long to be a recorded game";
-        return r;
-    }
-    r.lines = script::ParseScript(text);
-    if (auto why = script::CheckReplay(r.lines, !text.empty() && text.back() == '\n')) {
-        r.error = "line " + *why;
-        r.lines.clear();
-    }
+    r.error = CheckRecorded(text);
+    if (r.error.empty()) r.lines = script::ParseScript(text);
     return r;
 }
 
@@ -101,9 +107,11 @@ void Apply(frmBrisko& game, const LineEffect& e) {
     }
 }
 
-int FirstLineNotHeld(script::HeadlessDriver& d, const std::vector<script::ParsedLine>& lines) {
-    for (const script::ParsedLine& l : lines) {
-        if (!l.command) continue;
+int FirstLineNotHeld(script::HeadlessDriver& d, std::string_view text, std::vector<int>* left) {
+    script::LineReader reader(text);
+    script::ParsedLine l;
+    while (reader.next(l)) {
+        if (!l.command) return l.line;
         const script::Command& c = *l.command;
         frmBrisko& game = d.game();
         switch (c.op) {
@@ -129,6 +137,10 @@ int FirstLineNotHeld(script::HeadlessDriver& d, const std::vector<script::Parsed
             Apply(game, EffectOf(game, c));
         } catch (const std::exception&) {
             return l.line;  // a handler that failed: the line did not hold
+        }
+        if (left && d.quit()) {
+            left->push_back(l.line);
+            d.forgetQuit();
         }
     }
     return 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/frmBrisko.h"
@@ -14,16 +15,21 @@
 
 namespace brisko::shell {
 
+// Whether a text is a recorded game this program plays (script::ReplayCheck):
+// the format line first, only inputs and checks, whole lines, within the
+// bounds of a replay; texts longer than kLongestRecorded are refused. The
+// lines are read one at a time (script::LineReader), so only the text is
+// held. The error, empty when it is one; `last` receives its last command.
+std::string CheckRecorded(std::string_view text, script::Command* last = nullptr);
+inline constexpr std::size_t kLongestRecorded = script::kLargestScriptBytes;
+
 // The lines of a recorded game, or why the text is not one.
 struct RecordedGame {
     std::vector<script::ParsedLine> lines;
     std::string error;  // non-empty: not a recorded game this program plays
 };
-// Reads the text of a recorded game and checks that it is one this program
-// plays (script::CheckReplay): the format line first, only inputs and
-// checks, whole lines. Texts longer than kLongestRecorded are refused.
+// Reads the text of a recorded game (CheckRecorded) into its lines.
 RecordedGame ReadRecorded(const std::string& text);
-inline constexpr std::size_t kLongestRecorded = 64u << 20;
 
 // What one line of a recorded game does to `game` as it stands now: the
 // clock moved on `ms`, every tick on time or each late timer once; an
@@ -42,11 +48,15 @@ LineEffect EffectOf(const frmBrisko& game, const script::Command& c);
 // Plays an effect into a game window no session holds.
 void Apply(frmBrisko& game, const LineEffect& e);
 
-// Plays a recorded game's lines into a headless game at start-up, each as
-// EffectOf and Apply play it, and weighs every check (`expect`) where it
-// stands. The number of the first line that did not hold (a check, NEXT
-// pressed while hidden, a menu item the game has not, an input after the
-// game ended), or 0 when every line held.
-int FirstLineNotHeld(script::HeadlessDriver& d, const std::vector<script::ParsedLine>& lines);
+// Plays a recorded game's text into a headless game at start-up, one line at
+// a time, each as EffectOf and Apply play it, and weighs every check
+// (`expect`) where it stands. The number of the first line that did not
+// hold (a check, NEXT pressed while hidden, a menu item the game has not, an
+// input after the game ended), or 0 when every line held.
+//
+// With `left`, an input after which the game asked to end the program (File
+// > Exit) is the way the player left a kept game, no part of it: the game
+// goes on as if it had not been chosen, and `left` receives its line.
+int FirstLineNotHeld(script::HeadlessDriver& d, std::string_view text, std::vector<int>* left = nullptr);
 
 }  // namespace brisko::shell

@@ -47,7 +47,9 @@ bool Recording::line(const std::string& text, std::int64_t start, std::int64_t e
         endAtBound("a replay holds at most " + std::to_string(script::kLargestScriptBytes / (1024 * 1024)) + " MB");
         return false;
     }
-    lines_.push_back(Line{length(), start, end, stall});
+    lines_.push_back(Line{static_cast<std::uint32_t>(length()), static_cast<std::int32_t>(start),
+                          static_cast<std::int32_t>(end), stall});
+    lastInput_.reset();
     buffer_ += text;
     buffer_ += '\n';
     return true;
@@ -81,6 +83,7 @@ void Recording::endAtBound(const std::string& why) {
 void Recording::clockMoves(bool catchUp, std::int64_t to) {
     const std::int64_t now = game_.clock.now();
     if (finished_ || to <= now) return;
+    lastInput_.reset();
     if (played_ + pendingWait_ + (to - now) > script::kLongestPlayMs) {
         endAtBound("a replay holds at most " + std::to_string(script::kLongestPlayMs / script::kLongestWaitMs) +
                    " hours of play");
@@ -129,7 +132,7 @@ void Recording::input(const PlayerInput& in) {
             text = "menu " + in.menu;
             break;
     }
-    line(text, played_, played_);
+    if (line(text, played_, played_)) lastInput_ = lines_.size() - 1;
 }
 
 void Recording::levelOffered(const std::string& name) {
@@ -159,6 +162,7 @@ void Recording::entered() {
 // cannot be cut: a rewind never lands inside one.)
 void Recording::rewound(std::int64_t at) {
     if (finished_) return;
+    lastInput_.reset();
     std::size_t keep = lines_.size();
     std::int64_t cutWait = -1;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -193,7 +197,8 @@ void Recording::rewound(std::int64_t at) {
     lastLives_ = game_.txtlives.Text.str();
 }
 
-std::string Recording::soFar() const {
+std::string Recording::soFar(bool withoutLastInput) const {
+    if (withoutLastInput && lastInput_ && !finished_) return (text_ + buffer_).substr(0, lines_[*lastInput_].offset);
     std::string out = text_ + buffer_;
     for (std::int64_t left = finished_ ? 0 : pendingWait_; left > 0;) {
         const std::int64_t ms = std::min(left, script::kLongestWaitMs);

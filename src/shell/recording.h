@@ -27,7 +27,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,8 +58,10 @@ class Recording : public SessionWatcher {
     const std::string& text() const { return text_; }
     // The text of everything played so far, the time since the last input
     // included, without ending the recording (a game kept as the player
-    // leaves, who may yet come back to it).
-    std::string soFar() const;
+    // leaves, who may yet come back to it). `withoutLastInput`: when the
+    // last line is an input nothing has followed, it is left out (the File
+    // > Exit that ended the program is no part of the game kept).
+    std::string soFar(bool withoutLastInput = false) const;
     bool finished() const { return finished_; }
 
     void clockMoves(bool catchUp, std::int64_t to) override;
@@ -79,9 +83,11 @@ class Recording : public SessionWatcher {
   private:
     // One line and the game time it covers (from `start` to `end`: a wait
     // or a stall moves the clock, anything else is a moment).
+    // Small, as a long game holds a million of them: a recording stays
+    // within a replay's bounds (8 MB, 12 hours), which these fit.
     struct Line {
-        std::size_t offset;  // where it begins in text_ + buffer_
-        std::int64_t start, end;
+        std::uint32_t offset;  // where it begins in text_ + buffer_
+        std::int32_t start, end;
         bool stall;
     };
     // Adds a line, unless it would pass the bounds of a replay: then the
@@ -98,8 +104,10 @@ class Recording : public SessionWatcher {
     Report report_;
     std::string text_;    // every line up to the last check
     std::string buffer_;  // lines since the last check
-    std::vector<Line> lines_;
+    std::deque<Line> lines_;  // no copy of them all as it grows
     std::int64_t pendingWait_ = 0;
+    // The last line, when it is an input nothing has followed.
+    std::optional<std::size_t> lastInput_;
     std::int64_t played_ = 0;  // game time in the waits and stalls written
     std::string lastLevel_, lastLives_;
     bool finished_ = false;

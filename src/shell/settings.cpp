@@ -365,7 +365,7 @@ void SettingsFile::load() {
     // The corrected file, so that this is said once.
     if (const std::string error = write(); !error.empty()) {
         reported_ = true;
-        message += "; the settings cannot be written: " + error + " (the game goes on)";
+        message += "; " + CouldNotKeep(path_, error) + ": changes last until the game ends";
     } else {
         message += problem.empty() ? "; the file is corrected" : "";
     }
@@ -383,8 +383,7 @@ void SettingsFile::save() {
     const std::string error = write();
     if (error.empty() || reported_) return;
     reported_ = true;
-    report_("brisko: the settings cannot be written to " + FileName(path_) + ": " + error +
-            " (changes last until the game ends)");
+    report_("brisko: " + CouldNotKeep(path_, error) + ": changes last until the game ends");
 }
 
 void SettingsFile::setNumber(std::string_view name, int value) {

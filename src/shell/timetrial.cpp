@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/readout.h"
+#include "shell/rewind.h"
 #include "shell/tabletext.h"
 
 namespace brisko::shell {
@@ -122,8 +123,9 @@ std::int64_t LevelClock::gameTime(std::int64_t now) const {
 
 namespace {
 
-// How far back the clock's changes are kept: well beyond any rewind.
-constexpr std::int64_t kMarksKeptMs = 10LL * 60 * 1000;
+// How far back the clock's changes are kept: twice the history a rewind
+// goes back through.
+constexpr std::int64_t kMarksKeptMs = 2 * History::kSpanMs;
 
 }  // namespace
 
@@ -139,7 +141,11 @@ void LevelTimer::look() {
     const std::uint64_t before = clock_.changes();
     clock_.look(session_.game(), afterMove_);
     if (clock_.changes() != before) {
-        marks_.emplace_back(clock_.changedAt(), clock_);
+        // Of several changes at one game time a rewind only ever needs the last.
+        if (!marks_.empty() && marks_.back().first == clock_.changedAt())
+            marks_.back().second = clock_;
+        else
+            marks_.emplace_back(clock_.changedAt(), clock_);
         const std::int64_t old = clock_.changedAt() - kMarksKeptMs;
         const auto keep = std::find_if(marks_.begin() + 1, marks_.end(), [old](const auto& m) { return m.first >= old; });
         marks_.erase(marks_.begin(), keep - 1);

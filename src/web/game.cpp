@@ -84,7 +84,8 @@ shell::Keeper PageKeeper(val host) {
         if (Callable(host, "keepRemove")) host.call<void>("keepRemove", name);
     };
     k.putAside = [host](const std::string& name) {
-        if (Callable(host, "keepAside")) host.call<void>("keepAside", name);
+        if (!Callable(host, "keepAside")) return true;
+        return host.call<val>("keepAside", name).as<bool>();
     };
     return k;
 }

@@ -445,9 +445,9 @@ TEST(SettingsInTheWindow, ALinkIsNeverWrittenThrough) {
         EXPECT_FALSE(sound->isChecked());
         EXPECT_FALSE(w.settings().sound());
         ASSERT_EQ(warnings.got.size(), 1) << warnings.got.join("\n").toStdString();
-        EXPECT_EQ(warnings.got[0], "brisko: the settings cannot be written to " + user +
-                                       ": is a symbolic link, and the game does not write through one (changes last "
-                                       "until the game ends)");
+        EXPECT_EQ(warnings.got[0], "brisko: Could not keep " + user +
+                                       " (is a symbolic link, and the game does not write through one): changes last "
+                                       "until the game ends");
     }
     QFile f(mine);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -502,7 +502,7 @@ TEST(RecordedGames, ADiskThatFillsLeavesTheGameUpToItsLastCheck) {
     EXPECT_EQ(ReadAll(file), lastGood) << "the file is as it was at its last check";
     EXPECT_LE(lastGood.size(), kRoom);
     EXPECT_GT(lastGood.size(), 500u) << "some checks were written before the disk filled";
-    const std::string says = "brisko: cannot write the recorded game " + file.toStdString() + ": cannot be written: ";
+    const std::string says = "brisko: Could not keep " + file.toStdString() + " (cannot be written: ";
     EXPECT_EQ(err.find(says), 0u) << err << "\nfile: " << lastGood.size() << " bytes";
     EXPECT_EQ(err.find("brisko:", 1), std::string::npos) << "said once: " << err;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no half-written file left";

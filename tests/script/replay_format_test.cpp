@@ -123,6 +123,7 @@ TEST(ReplayFormat, BadFilesAreRefusedWithOneMessage) {
          head + "# a comment\nwait 1200\nnext\nkey 6\nstall 300\nmenu mnuKeys\nexpect hash 0123456789abcdef\n", ""},
         {"an empty file", "", ": the file is empty"},
         {"nothing but comments", "# a\n\n", ": no command in the file"},
+        {"nothing but the format line", head + "# and a comment\n", "1: the replay holds nothing but its format line"},
         {"a script without the format line", "next\nwait 50\n", "1: not a Brisko replay"},
         {"bytes of a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not a Brisko replay"},
         {"cut off in a line", head + "wait 50\nke", "3: unknown command 'ke'"},

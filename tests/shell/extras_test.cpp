@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "game/state_dump.h"
 #include "playing.h"
@@ -17,23 +18,27 @@ namespace {
 using testing::Face;
 using testing::WholeGame;
 
-// What the face keeps: texts by name, and the ones put aside.
+// What the face keeps: texts by name, and the ones put aside. A name in
+// `full` cannot be written, as on a full disk.
 struct Store {
     std::map<std::string, std::string> texts;
     std::vector<std::string> aside;
+    std::set<std::string> full;
     Keeper keeper() {
         return {[this](const std::string& name, std::string*) -> std::optional<std::string> {
                     const auto it = texts.find(name);
                     return it == texts.end() ? std::nullopt : std::optional(it->second);
                 },
                 [this](const std::string& name, const std::string& text) {
+                    if (full.count(name)) return std::string("cannot be written: No space left on device");
                     texts[name] = text;
                     return std::string();
                 },
                 [this](const std::string& name) { texts.erase(name); },
                 [this](const std::string& name) {
-                    aside.push_back(name);
+                    if (texts.count(name)) aside.push_back(name);
                     texts.erase(name);
+                    return true;
                 }};
     }
 };
@@ -150,20 +155,25 @@ TEST_F(KeptInLevel5, ATamperedKeptGameIsRefusedOnceAndPutAside) {
     EXPECT_EQ(next.face.session.levelsOffered(), (std::set<int>{1, 2, 3}));
 }
 
+// A new game from the title card given up life after life.
+void PlayToGameOver(Player& p) {
+    p.face.next();
+    p.face.next();
+    for (int i = 0; i < 8 && !p.face.game().gameover.Visible; ++i) {
+        p.face.wait(1000);
+        p.face.session.chooseMenu("mnuDie");
+        p.face.wait(4000);
+        if (!p.face.game().gameover.Visible) p.face.next();
+    }
+    ASSERT_TRUE(p.face.game().gameover.Visible);
+}
+
 TEST(Extras, ANewGameLeftAtGameOverKeepsNothingAndEntersTheBestScores) {
     Store store;
     store.texts[Extras::kKeptName] = "format brisko-replay 1\n";
     {
         Player p(store);
-        p.face.next();  // a new game, not the kept one
-        p.face.next();
-        for (int i = 0; i < 8 && !p.face.game().gameover.Visible; ++i) {
-            p.face.wait(1000);
-            p.face.session.chooseMenu("mnuDie");
-            p.face.wait(4000);
-            if (!p.face.game().gameover.Visible) p.face.next();
-        }
-        ASSERT_TRUE(p.face.game().gameover.Visible);
+        PlayToGameOver(p);  // a new game, not the kept one
         ASSERT_EQ(p.extras.bestScores().entries().size(), 1u);
         EXPECT_EQ(p.extras.bestScores().entries()[0].date, "2026-12-14 05:00");
         EXPECT_NE(p.extras.scoresText().find("level  1"), std::string::npos) << p.extras.scoresText();
@@ -210,6 +220,101 @@ TEST_F(TwoLevelsPlayed, TheGhostRacesThePlayerAndNeverTouchesTheGame) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(StateHash(with.face.game()), StateHash(without.face.game()));
     EXPECT_FALSE(without.extras.ghost());
+}
+
+// Continue after Continue: each round brings back the game as it was left,
+// then plays on and leaves it another way. File > Exit is the way the
+// player left, never a line of the game kept.
+TEST(Extras, AGameContinuedAndLeftAgainByAnyWayComesBackEachTime) {
+    Store store;
+    std::size_t played = testing::LevelStart(2) + 30;
+    std::uint64_t hash = 0;
+    {
+        Player first(store);
+        first.face.play(WholeGame(), 0, played);
+        hash = StateHash(first.face.game());
+        first.face.session.chooseMenu("mnuExit");
+        ASSERT_TRUE(first.face.session.quit());
+    }
+    enum class Way { Exit, Closed, HiddenThenExit };
+    const Way ways[] = {Way::Closed, Way::Exit, Way::HiddenThenExit, Way::Exit, Way::Closed, Way::Exit};
+    for (std::size_t round = 0; round < std::size(ways); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string& kept = store.texts[Extras::kKeptName];
+        EXPECT_EQ(kept.find("menu mnuExit"), std::string::npos) << "File > Exit is no part of the game kept";
+        EXPECT_EQ(testing::HashAfter(kept), hash) << "the kept game plays to its end";
+        Player p(store);
+        ASSERT_EQ(p.extras.continueGame(), std::nullopt);
+        ASSERT_EQ(StateHash(p.face.game()), hash);
+        p.face.play(WholeGame(), played, played + 40);
+        played += 40;
+        switch (ways[round]) {
+            case Way::HiddenThenExit:
+                p.extras.leaving();
+                p.face.play(WholeGame(), played, played + 20);
+                played += 20;
+                [[fallthrough]];
+            case Way::Exit:
+                hash = StateHash(p.face.game());
+                p.face.session.chooseMenu("mnuExit");
+                break;
+            case Way::Closed:
+                hash = StateHash(p.face.game());
+                p.extras.leaving();
+                p.face.session.close();
+                break;
+        }
+        EXPECT_TRUE(p.told.empty());
+    }
+    Player last(store);
+    EXPECT_EQ(last.extras.continueGame(), std::nullopt);
+    EXPECT_EQ(StateHash(last.face.game()), hash);
+}
+
+TEST(Extras, AKeepThatFailsIsSaidOnceForEachTextAndNoOlderGameComesBackInItsPlace) {
+    Store store;
+    {
+        Player before(store);
+        before.face.play(WholeGame(), 0, testing::LevelStart(1) + 20);
+        before.extras.leaving();
+    }
+    const std::string older = store.texts[Extras::kKeptName];
+    ASSERT_FALSE(older.empty());
+
+    store.full = {Extras::kKeptName, Extras::kTimesName, Extras::GhostName(1), Extras::GhostName(2)};
+    Player p(store);
+    p.face.play(WholeGame(), 0, testing::LevelStart(3) + 20);  // two new best times, two ghosts
+    p.extras.leaving();
+    EXPECT_EQ(p.told, (std::vector<std::string>{
+                          "Could not keep times.txt (cannot be written: No space left on device); play goes on.",
+                          "Could not keep ghost-1.bsk (cannot be written: No space left on device); play goes on.",
+                          "Could not keep continue.bsk (cannot be written: No space left on device); the game left "
+                          "cannot be continued."}));
+    EXPECT_EQ(store.texts.count(Extras::kKeptName), 0u) << "the older kept game is not offered as this one";
+    EXPECT_EQ(store.aside, std::vector<std::string>{Extras::kKeptName});
+    EXPECT_FALSE(Player(store).extras.canContinue());
+}
+
+TEST(Extras, ABestScoreThatCannotBeKeptIsSaid) {
+    Store store;
+    store.full = {Extras::kScoresName};
+    Player p(store);
+    PlayToGameOver(p);
+    EXPECT_EQ(p.extras.bestScores().entries().size(), 1u) << "shown for as long as the game runs";
+    EXPECT_EQ(p.told, std::vector<std::string>{"Could not keep scores.txt (cannot be written: No space left on "
+                                               "device); play goes on."});
+}
+
+TEST(Extras, ABrokenBestRunIsKeptAsideAndSaidOnce) {
+    Store store;
+    store.texts[Extras::GhostName(1)] = "format brisko-replay 1\nwait 50\n";  // never reaches the goal
+    Player p(store, true);
+    p.face.play(WholeGame(), 0, testing::LevelStart(1) + 40);
+    ASSERT_EQ(p.told.size(), 1u);
+    EXPECT_EQ(p.told[0].rfind("ghost-1.bsk could not be read (the run never reached the goal of level 1)", 0), 0u)
+        << p.told[0];
+    EXPECT_EQ(store.aside, std::vector<std::string>{Extras::GhostName(1)});
+    EXPECT_FALSE(p.extras.ghost());
 }
 
 }  // namespace

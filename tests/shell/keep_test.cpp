@@ -118,6 +118,25 @@ TEST(Continue, ATextThatIsNotWhatItSaysIsRefusedWithOneMessage) {
     }
 }
 
+// Kept by an earlier version of the game: the File > Exit the player left
+// by was written into the kept game, and after a Continue a second one into
+// the middle of it. Each is the way the player left, never played again.
+TEST(Continue, AGameKeptWithTheFileExitsThePlayerLeftByComesBackWithoutThem) {
+    const Kept kept;
+    const std::size_t cut = testing::LevelStart(5);
+    const std::string head = testing::ReplayText(WholeGame(), cut);
+    const std::string tail = kept.replay.substr(head.size());
+    const std::string text = KeptGame{head + "menu mnuExit\n" + tail + "menu mnuExit\n", kept.hash}.text();
+    Face face;
+    Heard heard;
+    face.session.setWatcher(&heard);
+    EXPECT_EQ(BringBack(face.session, text), std::nullopt);
+    EXPECT_EQ(StateHash(face.game()), kept.hash);
+    EXPECT_EQ(std::count(heard.lines.begin(), heard.lines.end(), "menu mnuExit"), 0);
+    EXPECT_FALSE(face.session.quit());
+    EXPECT_EQ(face.host.quits, 0);
+}
+
 TEST(Continue, OnlyIntoAGameNothingHasReachedYet) {
     const Kept kept;
     Face face;

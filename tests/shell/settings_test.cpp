@@ -269,8 +269,8 @@ TEST_F(SettingsOnDisk, WhatIsNoFileIsNeverWrittenThrough) {
              fs::create_symlink(outside, path);
          },
          V({{"sound", 0}}, {5}),
-         {"brisko: the settings cannot be written to " + path +
-          ": is a symbolic link, and the game does not write through one (changes last until the game ends)"},
+         {"brisko: Could not keep " + path +
+          " (is a symbolic link, and the game does not write through one): changes last until the game ends"},
          false},
         {"a link to a device",
          [&] { fs::create_symlink("/dev/zero", path); },
@@ -281,8 +281,8 @@ TEST_F(SettingsOnDisk, WhatIsNoFileIsNeverWrittenThrough) {
         {"a link to nothing",
          [&] { fs::create_symlink(dir / "nothing", path); },
          {},
-         {"brisko: the settings cannot be written to " + path +
-          ": is a symbolic link, and the game does not write through one (changes last until the game ends)"},
+         {"brisko: Could not keep " + path +
+          " (is a symbolic link, and the game does not write through one): changes last until the game ends"},
          false},
         {"a folder",
          [&] { fs::create_directory(path); },
@@ -337,8 +337,8 @@ TEST_F(SettingsOnDisk, AFileThatCannotBeWrittenIsSaidOnceAndPlayGoesOn) {
     EXPECT_EQ(s.values().number("sound"), 0);
     EXPECT_EQ(s.values().number("zoom"), 4);
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0], "brisko: the settings cannot be written to " + path + ": the folder " +
-                           (dir / "brisko").string() + " cannot be made (changes last until the game ends)");
+    EXPECT_EQ(said[0], "brisko: Could not keep " + path + " (the folder " + (dir / "brisko").string() +
+                           " cannot be made): changes last until the game ends");
 }
 
 TEST_F(SettingsOnDisk, AFileThatCannotBeReadForItsPermissionsIsKeptAside) {

@@ -1,7 +1,7 @@
 // The extras in headless Chromium: the ghost of a kept best run drawn on
 // level 1 with the level timer, the game rewound by holding Backspace, the
-// best scores' box, and the game kept as the page goes and continued at the
-// next visit exactly as it was.
+// best scores' box, and the game kept as the page goes (or File > Exit ends
+// it) and continued at the next visit exactly as it was.
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -72,6 +72,18 @@ describe('the extras', () => {
         await chooseMenu(page, 'mnuContinue');
         assert.equal(await page.evaluate(() => window.brisko.rect('pictitle')), null, 'the title card is gone: the game is back');
         assert.equal(await page.evaluate(() => window.brisko.page.menus.entries.find((e) => e.name === 'mnuContinue').enabled), false);
+
+        // Continued, then left by File > Exit: kept again without the Exit,
+        // and the next visit continues it once more.
+        await new Promise((r) => setTimeout(r, 300));
+        await chooseMenu(page, 'mnuExit');
+        const again = await page.evaluate(() => localStorage.getItem('brisko.kept.continue.bsk'));
+        assert.match(again ?? '', /expect hash [0-9a-f]{16}\n$/);
+        assert.doesNotMatch(again, /mnuExit/);
+        await page.reload();
+        await page.waitForSelector('body[data-pictures="loaded"]', { timeout: 20000 });
+        await chooseMenu(page, 'mnuContinue');
+        assert.equal(await page.evaluate(() => window.brisko.rect('pictitle')), null, 'continued a second time');
         assert.deepEqual(errors, []);
         await page.close();
     });

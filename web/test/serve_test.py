@@ -154,8 +154,12 @@ class ServerTest(unittest.TestCase):
                 self.assertNotIn(b"page.js", body)
                 if want is not None:
                     self.assertEqual(body, want)
-        response, _ = self.get("/level?at=2")
-        self.assertEqual((response.status, response.getheader("Location")), (301, "/level/?at=2"))
+        # Every redirect stays on the site: "//" would name another host.
+        for path, location in [("/level?at=2", "/level/?at=2"), ("/.", "/"), ("/./level", "/level/"),
+                               ("//level", "/level/"), ("/.?x=1", "/?x=1")]:
+            with self.subTest(path=path):
+                response, _ = self.get(path)
+                self.assertEqual((response.status, response.getheader("Location")), (301, location))
 
     def test_bad_requests_get_400_and_the_server_goes_on(self):
         for target in [b"/\x00", b"/index.html\x00.js", b"/%00", b"/index.html%00", b"/%zz", b"/%4", b"/a%",
